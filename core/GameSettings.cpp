@@ -1,0 +1,3 @@
+#include "core/GameSettings.h"
+
+KL_REGISTER(GameSettings);

@@ -1,0 +1,91 @@
+#include "platform/app.h"
+
+#include <spawn.h>
+#include <sys/utsname.h>
+
+#include "engine/core/app_state.h"
+#include "platform/log.h"
+
+extern char** environ;
+
+namespace kl {
+
+engine::AppState& engine::AppState::Get() {
+  static AppState state;
+  return state;
+}
+
+namespace {
+engine::AppState& S() {
+  return engine::AppState::Get();
+}
+
+bool AllowedScheme(std::string_view address) {
+  for (std::string_view scheme : {"http://", "https://", "market://"}) {
+    if (address.size() > scheme.size() && address.substr(0, scheme.size()) == scheme) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void Application::Quit() {
+  S().quit = true;
+}
+bool Application::QuitRequested() {
+  return S().quit;
+}
+
+bool Application::OpenURL(std::string_view address) {
+  if (!AllowedScheme(address)) {
+    Log::Error("refused to open the address '" + std::string(address) +
+               "': only http, https and market addresses are opened");
+    return false;
+  }
+  S().opened.emplace_back(address);
+  if (S().launchOpener) {
+    // The address is one argument of the opener; no shell ever sees it.
+    std::string arg(address);
+    char program[] = "xdg-open";
+    char* argv[] = {program, arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+      Log::Error("could not start xdg-open");
+      return false;
+    }
+  }
+  return true;
+}
+
+Reachability Application::InternetReachability() {
+  return S().reachability;
+}
+void Application::SetInternetReachability(Reachability r) {
+  S().reachability = r;
+}
+int Application::ScreenWidth() {
+  return S().screenWidth;
+}
+int Application::ScreenHeight() {
+  return S().screenHeight;
+}
+void Application::SetScreenSize(int width, int height) {
+  S().screenWidth = width;
+  S().screenHeight = height;
+}
+int Application::SleepTimeout() {
+  return S().sleepTimeout;
+}
+void Application::SetSleepTimeout(int seconds) {
+  S().sleepTimeout = seconds;
+}
+bool Application::Focused() {
+  return S().focused;
+}
+
+std::string Application::OperatingSystem() {
+  utsname u{};
+  if (uname(&u) != 0) return "Linux";
+  return std::string(u.sysname) + " " + u.release;
+}
+
+}  // namespace kl

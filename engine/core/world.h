@@ -1,0 +1,198 @@
+#pragma once
+// The world: every loaded scene with its objects, the per-frame passes over the components that
+// have each hook, and one frame of the game loop. One world exists at a time.
+//
+// One frame, in order (Frame()):
+//  1. The clock advances: game time by the scaled frame time, real time by the unscaled one.
+//     Objects of a scene loaded at the end of the previous frame wake (Awake, OnEnable).
+//     Start runs for every enabled component that has not started yet.
+//  2. Fixed steps: game time not yet covered is consumed in steps of 0.02 s (none while the time
+//     scale is 0, at most kMaxFixedStepsPerFrame a frame). Each step: Start for newcomers,
+//     FixedUpdate, the systems' physics step, trigger entries, then routines waiting for the
+//     next fixed step.
+//  3. The systems read input (device, script, bot; pointer events reach the interface).
+//  4. Start for newcomers, then Update.
+//  5. Routines resume (next frame, scaled and real-time waits, predicates), then delayed
+//     operations (Invoke) run, then objects whose timed destruction is due are destroyed.
+//  6. The systems animate (state machines, animation events); OnAnimatorMove; LateUpdate.
+//  7. The systems draw (windowed; immediate-mode labels), then routines waiting for the end of
+//     the frame resume.
+//  8. End of frame: destroyed objects are removed (OnDisable, OnDestroy); a requested scene load
+//     replaces the active scene, whose objects wake at the start of the next frame.
+// Components added during a pass get that pass from the next frame on.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/scheduler.h"
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/time.h"
+
+namespace kl {
+
+// An engine facility that takes part in the frame (physics, animation, audio, interface,
+// drawing). Each hook is called at its place in the frame above.
+class System {
+ public:
+  virtual ~System() = default;
+  // Inside each fixed step, after FixedUpdate: advance the simulation by `dt` seconds.
+  virtual void FixedStep(float dt) { (void)dt; }
+  // Inside each fixed step, after FixedStep: deliver what the step collected (trigger entries).
+  virtual void AfterFixedStep() {}
+  // Step 3: take this frame's input.
+  virtual void ReadInput() {}
+  // Step 6, before OnAnimatorMove: advance animations by the scaled frame time.
+  virtual void Animate(float dt) { (void)dt; }
+  // Step 7: draw the frame (windowed only) and the immediate-mode labels.
+  virtual void Draw() {}
+  // Step 8, after destroyed objects were removed and before a scene load.
+  virtual void EndOfFrame() {}
+};
+
+struct TimeState {
+  double gameTime = 0;   // scaled seconds since start
+  double fixedTime = 0;  // game time covered by fixed steps
+  double realTime = 0;   // unscaled seconds since start
+  float deltaTime = 0;
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  int frame = 0;
+  unsigned long long fixedStep = 0;  // fixed steps run since start
+  bool inFixedStep = false;
+  int targetFrameRate = -1;
+  Time::UtcClock::time_point utcBase = Time::UtcClock::now();
+  double utcBaseRealTime = 0;
+};
+
+struct Scene {
+  int handle = 0;
+  std::string name;
+  int buildIndex = -1;
+  std::vector<GameObject*> roots;
+};
+
+class World {
+ public:
+  static constexpr float kFixedStep = 0.02f;
+  static constexpr int kMaxFixedStepsPerFrame = 5;
+  static constexpr int kPersistentScene = -1;
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world of this run; asserts that one exists.
+  static World& Current();
+  static World* CurrentOrNull();
+
+  // Runs one frame that covers `unscaledDt` seconds of real time.
+  void Frame(double unscaledDt);
+
+  TimeState& time() { return time_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  template <class T>
+  T* GetSystem() const {
+    for (const auto& s : systems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
+  void AddSystem(std::unique_ptr<System> system) { systems_.push_back(std::move(system)); }
+
+  // ---- objects
+  // Creates an object that belongs to no scene yet (Attach makes it part of one).
+  GameObject* NewObject(std::string name);
+  // Makes `root` a root of a scene (the active one by default) and wakes it when active.
+  void Attach(GameObject* root, int sceneHandle = 0);
+  // Deletes objects that were built but never attached or woken (a load that failed).
+  void Discard(GameObject* root);
+  // Awake and OnEnable for every component of the subtree that is active in the hierarchy.
+  void Wake(GameObject* root);
+  Component* AddComponent(GameObject* object, const TypeInfo& type, bool wake = true);
+  void SetActive(GameObject* object, bool active);
+  void SetEnabled(Component* component, bool enabled);
+  void SetParent(Transform& child, Transform* parent, bool worldPositionStays);
+  void DestroyAtEndOfFrame(GameObject* object);
+  void DestroyAtEndOfFrame(Component* component);
+  void DestroyAfter(GameObject* object, float delay);
+  void KeepAcrossLoads(GameObject* object);
+
+  // Visits every object of the loaded scenes (persistent ones first), depth first; stops when
+  // `visit` returns false.
+  void ForEachObject(const std::function<bool(GameObject*)>& visit) const;
+  std::vector<GameObject*> Roots() const;
+  GameObject* FindByPath(std::string_view path) const;
+
+  // ---- scenes
+  const Scene& ActiveScene() const { return active_; }
+  const std::vector<std::string>& BuildList() const { return buildList_; }
+  // Requests a load at the end of the frame; false (with an error log line) for a scene that
+  // is not in the build list.
+  bool RequestLoad(int buildIndex);
+  bool RequestLoad(std::string_view name);
+  // Replaces the active scene now (between frames). False with an error log line on failure,
+  // leaving the active scene as it was.
+  bool LoadNow(int buildIndex);
+  // Loads a scene file that is not in the build list (tests, tools); same rules.
+  bool LoadFile(const std::string& path, std::string name);
+
+  // ---- application focus
+  void BroadcastFocus(bool focused);
+
+  // Calls `hook` on `c`, logging instead of letting an exception escape.
+  static void SafeCall(Component* c, const char* hook, const std::function<void()>& hook_fn);
+
+ private:
+  enum Pass { kUpdate, kFixedUpdate, kLateUpdate, kAnimatorMove, kGUI, kPassCount };
+
+  void Enable(Component* c);
+  void Disable(Component* c);
+  void WakeComponent(Component* c);
+  void DeactivateTree(GameObject* object);
+  void ActivateTree(GameObject* object);
+  void RunStarts();
+  void RunPass(Pass pass, void (Component::*hook)());
+  void CompactPass(Pass pass);
+  void RunFixedSteps();
+  void ProcessDestroys();
+  void RemoveObject(GameObject* object);
+  void RemoveComponent(Component* c);
+  void DetachFromScene(GameObject* root);
+  std::vector<GameObject*>* RootsOf(int sceneHandle);
+  bool Replace(Scene next, std::vector<GameObject*> roots);
+  std::string ScenePath(const std::string& name) const;
+
+  TimeState time_;
+  Scheduler scheduler_;
+  std::vector<std::unique_ptr<System>> systems_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;  // every object, owned
+  Scene active_;
+  std::vector<GameObject*> persistent_;
+  std::vector<GameObject*> pendingWake_;
+  int nextSceneHandle_ = 1;
+  std::vector<std::string> buildList_;
+
+  std::vector<Component*> passes_[kPassCount];
+  bool passDirty_[kPassCount] = {};
+  int iterating_[kPassCount] = {};
+  std::vector<Component*> pendingStart_;
+
+  std::vector<ObjectId> destroyObjects_;
+  std::vector<ObjectId> destroyComponents_;
+  struct TimedDestroy {
+    ObjectId object;
+    double due;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+
+  int pendingLoad_ = -1;
+};
+
+}  // namespace kl

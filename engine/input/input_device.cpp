@@ -1,0 +1,80 @@
+#include "engine/input/input_device.h"
+
+#include "engine/core/system_registry.h"
+
+namespace kl {
+namespace engine {
+
+InputDevice& InputDevice::Get() {
+  static InputDevice device;
+  return device;
+}
+
+void InputDevice::QueueKey(KeyCode key, bool down) {
+  queued_.push_back({key, down});
+}
+
+void InputDevice::QueueTap(KeyCode key) {
+  queued_.push_back({key, true});
+  releaseNextFrame_.push_back(key);
+}
+
+void InputDevice::SetAxis(const std::string& name, float value) {
+  axes_[name] = value;
+}
+
+float InputDevice::Axis(const std::string& name) const {
+  auto it = axes_.find(name);
+  return it == axes_.end() ? 0.0f : it->second;
+}
+
+void InputDevice::BeginFrame() {
+  down_.fill(false);
+  up_.fill(false);
+  std::vector<Change> changes;
+  changes.swap(queued_);
+  // Taps queued earlier release now, one frame after their press.
+  for (const Change& c : changes) {
+    size_t i = Index(c.key);
+    if (c.down && !held_[i]) down_[i] = true;
+    if (!c.down && held_[i]) up_[i] = true;
+    held_[i] = c.down;
+  }
+  for (KeyCode k : releaseNextFrame_)
+    queued_.push_back({k, false});
+  releaseNextFrame_.clear();
+}
+
+void InputDevice::Reset() {
+  held_.fill(false);
+  down_.fill(false);
+  up_.fill(false);
+  queued_.clear();
+  releaseNextFrame_.clear();
+  axes_.clear();
+}
+
+namespace {
+class InputSystem final : public System {
+ public:
+  void ReadInput() override { InputDevice::Get().BeginFrame(); }
+};
+KL_SYSTEM(InputSystem, 0);
+}  // namespace
+
+}  // namespace engine
+
+bool Input::GetKey(KeyCode key) {
+  return engine::InputDevice::Get().Held(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+  return engine::InputDevice::Get().Down(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+  return engine::InputDevice::Get().Up(key);
+}
+float Input::GetAxis(std::string_view name) {
+  return engine::InputDevice::Get().Axis(std::string(name));
+}
+
+}  // namespace kl

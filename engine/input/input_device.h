@@ -1,0 +1,47 @@
+#pragma once
+// The device keyboard and pad as the game reads them (platform/input.h). Sources (the window's
+// events, scripts, the bot) queue changes between frames; they take effect when the frame reads
+// its input, so "pressed this frame" is exact.
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace kl::engine {
+
+class InputDevice {
+ public:
+  static InputDevice& Get();
+
+  void QueueKey(KeyCode key, bool down);
+  // A press now and the release one frame later.
+  void QueueTap(KeyCode key);
+  void SetAxis(const std::string& name, float value);
+  // Applies what was queued (called at the frame's input step).
+  void BeginFrame();
+  void Reset();
+
+  bool Held(KeyCode k) const { return held_[Index(k)]; }
+  bool Down(KeyCode k) const { return down_[Index(k)]; }
+  bool Up(KeyCode k) const { return up_[Index(k)]; }
+  float Axis(const std::string& name) const;
+
+ private:
+  static constexpr size_t kKeys = 128;
+  static size_t Index(KeyCode k) { return static_cast<size_t>(k) % kKeys; }
+
+  struct Change {
+    KeyCode key;
+    bool down;
+  };
+  std::array<bool, kKeys> held_{};
+  std::array<bool, kKeys> down_{};
+  std::array<bool, kKeys> up_{};
+  std::vector<Change> queued_;
+  std::vector<KeyCode> releaseNextFrame_;
+  std::map<std::string, float, std::less<>> axes_;
+};
+
+}  // namespace kl::engine

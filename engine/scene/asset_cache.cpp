@@ -1,0 +1,87 @@
+#include "engine/scene/asset_cache.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/scene/build_settings.h"
+#include "platform/log.h"
+
+namespace kl {
+namespace engine {
+namespace {
+
+struct Kind {
+  std::string extension;
+  AssetLoader loader;
+};
+
+std::map<std::string, Kind, std::less<>>& Kinds() {
+  static std::map<std::string, Kind, std::less<>> kinds;
+  return kinds;
+}
+
+std::map<std::string, std::shared_ptr<Asset>, std::less<>>& Cache() {
+  static std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache;
+  return cache;
+}
+
+}  // namespace
+
+bool RegisterAssetLoader(std::string folder, std::string extension, AssetLoader loader) {
+  Kinds()[std::move(folder)] = {std::move(extension), std::move(loader)};
+  return true;
+}
+
+void ClearAssetCache() {
+  Cache().clear();
+}
+
+std::string AssetPath(std::string_view folder, std::string_view name) {
+  std::string path =
+      BuildSettings::Get().assetsDir + "/" + std::string(folder) + "/" + std::string(name);
+  auto it = Kinds().find(folder);
+  if (it != Kinds().end() && !std::filesystem::path(std::string(name)).has_extension()) {
+    path += it->second.extension;
+  }
+  return path;
+}
+
+}  // namespace engine
+
+std::shared_ptr<Asset> LoadAsset(std::string_view folder, std::string_view name) {
+  if (name.empty() || name.find("..") != std::string_view::npos) return nullptr;
+  std::string key = std::string(folder) + "/" + std::string(name);
+  auto& cache = engine::Cache();
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  auto kind = engine::Kinds().find(folder);
+  if (kind == engine::Kinds().end()) return nullptr;
+  std::string path = engine::AssetPath(folder, name);
+  if (!std::filesystem::exists(path)) return nullptr;
+  std::shared_ptr<Asset> asset = kind->second.loader(path, name);
+  if (asset) {
+    asset->SetName(std::string(name));
+    cache[key] = asset;
+  }
+  return asset;
+}
+
+namespace {
+// Text assets: the file as it is.
+[[maybe_unused]] const bool kTextLoader = engine::RegisterAssetLoader(
+    "text", ".txt", [](const std::string& path, std::string_view) -> std::shared_ptr<Asset> {
+      std::ifstream in(path, std::ios::binary);
+      if (!in) {
+        Log::Error(path + ": cannot be read");
+        return nullptr;
+      }
+      auto asset = std::make_shared<TextAsset>();
+      std::ostringstream text;
+      text << in.rdbuf();
+      asset->text = text.str();
+      return asset;
+    });
+}  // namespace
+
+}  // namespace kl

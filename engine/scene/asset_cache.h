@@ -1,0 +1,22 @@
+#pragma once
+// Loading assets by kind and name, with a cache. Each kind of asset (a folder under the assets
+// directory) has a loader; facilities register theirs for the kinds they add.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/asset.h"
+
+namespace kl::engine {
+
+// Loads `name` from the kind's folder (full path given); returns nullptr after logging why.
+using AssetLoader =
+    std::function<std::shared_ptr<Asset>(const std::string& path, std::string_view name)>;
+// `extension` is appended to the name unless the name already has one (".json" for "prefabs").
+bool RegisterAssetLoader(std::string folder, std::string extension, AssetLoader loader);
+void ClearAssetCache();
+// The path an asset of this kind and name would be read from.
+std::string AssetPath(std::string_view folder, std::string_view name);
+
+}  // namespace kl::engine

@@ -1,0 +1,57 @@
+#pragma once
+// Building objects from scene and prefab files.
+//
+// A scene file: {"layers": ["Extra", ...], "objects": [object, ...]}.
+// A prefab file: one object.
+// An object: {"id": 1, "name": "Hero", "tag": "Player", "layer": "Player", "active": true,
+//   "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
+//   "components": [{"type": "HealthSystem", "id": 2, "enabled": true, "MaxHp": 30}, ...],
+//   "children": [object, ...]}
+// or a prefab instance: {"prefab": "Thug", "id": 7, ...the same keys, which override the
+//   prefab's root; a component entry whose type the root already has sets fields on it}.
+// Position, rotation and scale are local to the parent. Ids are unique within their file;
+// references in fields name them. A prefab's own ids are its own.
+//
+// Building is all or nothing: the file is parsed and every object, component and field is
+// built and checked before anything joins the world; on the first fault everything built is
+// discarded and the error names the file, the place (a JSON pointer) and the reason.
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/asset.h"
+#include "platform/game_object.h"
+
+namespace kl::engine {
+
+struct BuildResult {
+  std::vector<GameObject*> roots;  // built, not yet attached to a scene
+  std::string error;               // empty on success
+};
+
+// Parses and builds a scene file.
+BuildResult BuildSceneFile(const std::string& path);
+// Builds a scene from parsed JSON; `file` names it in errors.
+BuildResult BuildScene(const nlohmann::json& scene, const std::string& file);
+
+class PrefabAsset final : public Prefab {
+ public:
+  PrefabAsset(nlohmann::json root, std::string file)
+      : root_(std::move(root)), file_(std::move(file)) {}
+  const void* Data() const override { return &root_; }
+  const nlohmann::json& Root() const { return root_; }
+  const std::string& File() const { return file_; }
+
+ private:
+  nlohmann::json root_;
+  std::string file_;
+};
+
+// Builds one instance of a prefab (not attached to a scene).
+BuildResult BuildPrefab(const PrefabAsset& prefab);
+
+// Parses a JSON file; on failure returns null and sets `error` to "<file>:<line>:<column>: why".
+nlohmann::json ParseJsonFile(const std::string& path, std::string& error);
+
+}  // namespace kl::engine

@@ -1,0 +1,64 @@
+#include "support/test_world.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/scene_loader.h"
+
+namespace kl::test {
+
+namespace {
+engine::RunOptions TestOptions() {
+  engine::RunOptions o;
+  o.echoLog = false;
+  return o;
+}
+}  // namespace
+
+TestWorld::TestWorld(int fps) : fps_(fps), runtime_(TestOptions()) {}
+
+void TestWorld::Frames(int n) {
+  for (int i = 0; i < n; ++i)
+    runtime_.Frame(FrameLength());
+}
+
+void TestWorld::Seconds(double seconds) {
+  int frames = static_cast<int>(seconds * fps_ + 0.5);
+  Frames(frames);
+}
+
+bool TestWorld::RunUntil(const std::function<bool()>& done, double limit) {
+  int frames = static_cast<int>(limit * fps_);
+  for (int i = 0; i < frames; ++i) {
+    if (done()) return true;
+    runtime_.Frame(FrameLength());
+  }
+  return done();
+}
+
+void TestWorld::LoadSceneJson(const std::string& json, const std::string& name) {
+  std::string path = ::testing::TempDir() + "/kl_scene_" + name + ".json";
+  {
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(json.data(), 1, json.size(), f);
+    fclose(f);
+  }
+  ASSERT_TRUE(world().LoadFile(path, name)) << (ErrorLines().empty() ? "" : ErrorLines().back());
+}
+
+std::vector<std::string> TestWorld::LogLines() const {
+  std::vector<std::string> out;
+  for (const LogLine& l : Log::Lines())
+    out.push_back(l.text);
+  return out;
+}
+
+std::vector<std::string> TestWorld::ErrorLines() const {
+  std::vector<std::string> out;
+  for (const LogLine& l : Log::Lines()) {
+    if (l.level == LogLevel::Error) out.push_back(l.text);
+  }
+  return out;
+}
+
+}  // namespace kl::test
