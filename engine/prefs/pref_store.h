@@ -1,0 +1,83 @@
+#pragma once
+// The preference store behind kl::Prefs: an SQLite database of one table whose rows are all read
+// into memory when it opens. Reads come from memory; every write is its own committed
+// transaction in WAL mode, so a killed process loses nothing written before it died. Main thread
+// only.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kl::engine {
+
+class PrefStore {
+ public:
+  // Opens the database at `file`, creating it when missing; ":memory:" gives a store that keeps
+  // nothing once closed. A damaged database is renamed to "<file>.damaged-<UTC time>" (its -wal
+  // and -shm files alike) and an empty store starts in its place. When the file cannot be used
+  // at all (missing directory, no permission), the store lives in memory. Every such event is
+  // logged as one error line; the result is never null.
+  static std::unique_ptr<PrefStore> Open(const std::filesystem::path& file);
+
+  ~PrefStore();
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+
+  // Reads yield `absent` when the key does not exist or holds another kind.
+  int GetInt(std::string_view key, int absent = 0) const;
+  float GetFloat(std::string_view key, float absent = 0.0f) const;
+  std::string GetText(std::string_view key, std::string_view absent = "") const;
+
+  // A write replaces whatever the key held, of any kind. When storage refuses it, the failure is
+  // logged and the value is still kept for reads.
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void SetText(std::string_view key, std::string_view value);
+
+  bool HasKey(std::string_view key) const;
+  // Deleting an absent key does nothing.
+  void DeleteKey(std::string_view key);
+  // Makes every write so far durable against power loss; blocks until storage confirms.
+  void Flush();
+
+ private:
+  // The alternative's index is the kind stored in the table.
+  using Value = std::variant<int, float, std::string>;
+  struct OpenError {
+    bool damaged;
+    std::string reason;
+  };
+
+  explicit PrefStore(std::filesystem::path file);
+  bool InMemory() const;
+  OpenError Failure(int rc, bool reading_table) const;
+  std::optional<OpenError> Connect();
+  std::optional<OpenError> Load();
+  void Disconnect();
+  void Put(std::string_view key, Value value);
+  void Commit(sqlite3_stmt* statement, std::string_view action, std::string_view key);
+  template <typename T>
+  const T* Find(std::string_view key) const;
+
+  std::filesystem::path file_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  bool directory_synced_ = false;
+  std::map<std::string, Value, std::less<>> values_;
+};
+
+// The store the kl::Prefs functions use. Until one is set, an in-memory store is opened on first
+// use.
+PrefStore& CurrentPrefStore();
+// Makes kl::Prefs use `store`, which the caller keeps alive while it is current; null goes back
+// to the in-memory store.
+void SetCurrentPrefStore(PrefStore* store);
+
+}  // namespace kl::engine
