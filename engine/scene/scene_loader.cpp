@@ -260,18 +260,10 @@ json ParseJsonFile(const std::string& path, std::string& error) {
   try {
     return json::parse(s);
   } catch (const json::parse_error& e) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < e.byte && i < s.size(); ++i) {
-      if (s[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
+    // The library's message names the line and column: "parse error at line 2, column 16: ..."
     std::string what = e.what();
     if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-    error = path + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " + what;
+    error = path + ": " + what;
     return nullptr;
   }
 }

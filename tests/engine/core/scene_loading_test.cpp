@@ -1,0 +1,181 @@
+// Scenes, prefabs and data assets from files: references, overrides, and refusing bad files
+// whole, with one message that names the file, the place and the reason.
+#include <gtest/gtest.h>
+
+#include "engine/scene/build_settings.h"
+#include "platform/component.h"
+#include "platform/layers.h"
+#include "platform/scene.h"
+#include "support/test_world.h"
+
+namespace {
+
+using kl::test::TestWorld;
+
+class Holder : public kl::Component {
+  KL_TYPE(Holder)
+  int amount = 0;
+  kl::Ref<kl::GameObject> other;
+  kl::Ref<Holder> self;
+  std::shared_ptr<kl::Prefab> crate;
+  std::shared_ptr<kl::TextAsset> names;
+  static inline int awakened = 0;
+  void Awake() override { ++awakened; }
+  static void Describe(kl::TypeBuilder<Holder>& t) {
+    t.Field("amount", &Holder::amount)
+        .Field("other", &Holder::other)
+        .Field("self", &Holder::self)
+        .Field("crate", &Holder::crate)
+        .Field("names", &Holder::names);
+  }
+};
+KL_REGISTER(Holder);
+
+class Tuning : public kl::DataAsset {
+  KL_TYPE(Tuning)
+  float speed = 1.0f;
+  int lives = 3;
+  static void Describe(kl::TypeBuilder<Tuning>& t) {
+    t.Field("speed", &Tuning::speed).Field("lives", &Tuning::lives);
+  }
+};
+KL_REGISTER(Tuning);
+
+class SceneLoadingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(kl::engine::BuildSettings::UseAssetsDir(KL_TEST_FIXTURES_DIR "/assets"), "");
+    world = std::make_unique<TestWorld>();
+    Holder::awakened = 0;
+  }
+  void TearDown() override {
+    world.reset();
+    kl::engine::BuildSettings::UseAssetsDir(KL_ASSETS_DIR);
+  }
+  std::unique_ptr<TestWorld> world;
+};
+
+TEST_F(SceneLoadingTest, ObjectsFieldsReferencesAndPrefabInstancesComeFromTheFile) {
+  ASSERT_TRUE(world->world().LoadNow(0));
+  EXPECT_EQ(Holder::awakened, 0) << "a loaded scene's objects wake at the start of the next frame";
+  world->Frames(1);
+  EXPECT_EQ(Holder::awakened, 2);
+  EXPECT_EQ(kl::SceneManager::ActiveSceneName(), "First");
+
+  auto* root = kl::GameObject::Find("/Root");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->Layer(), kl::Layers::NameToLayer("Enemy"));
+  EXPECT_EQ(root->transform().Position(), kl::Vector3(1, 2, 3));
+  auto* h = root->GetComponent<Holder>();
+  EXPECT_EQ(h->amount, 5);
+  EXPECT_EQ(h->other.Get(), kl::GameObject::Find("/Root/Child"));
+  EXPECT_EQ(h->self.Get(), h);
+  ASSERT_TRUE(h->crate);
+  EXPECT_EQ(h->names->text, "Ann\n\nBo\n");
+  EXPECT_EQ(kl::GameObject::FindWithTag("Player")->Name(), "Child");
+
+  // The prefab instance: its own ids resolve inside it, the scene's overrides apply on top.
+  auto* crate = kl::GameObject::Find("Crate A");
+  ASSERT_NE(crate, nullptr);
+  auto* ch = crate->GetComponent<Holder>();
+  EXPECT_EQ(ch->amount, 9);
+  EXPECT_EQ(ch->self.Get(), ch);
+  EXPECT_EQ(ch->other.Get(), root);
+  EXPECT_EQ(crate->CompareTag("Prop"), true);
+  EXPECT_EQ(crate->transform().Find("Lid")->Position(), kl::Vector3(5, 1, 0));
+}
+
+TEST_F(SceneLoadingTest, InstantiatePlacesACopyOfThePrefab) {
+  ASSERT_TRUE(world->world().LoadNow(1));
+  auto prefab = kl::Resources::Load<kl::Prefab>("Crate");
+  ASSERT_TRUE(prefab);
+  kl::GameObject* a = kl::Instantiate(prefab, {1, 0, 0});
+  kl::GameObject* b = kl::Instantiate(prefab, {2, 0, 0});
+  EXPECT_EQ(Holder::awakened, 2) << "instances wake during Instantiate";
+  EXPECT_NE(a->GetComponent<Holder>(), b->GetComponent<Holder>());
+  EXPECT_EQ(b->GetComponent<Holder>()->self.Get(), b->GetComponent<Holder>());
+  EXPECT_EQ(b->transform().Find("Lid")->Position(), kl::Vector3(2, 1, 0));
+}
+
+TEST_F(SceneLoadingTest, DataAssetsReadTheirFieldsAndKeepTheRestAtTheirDefaults) {
+  auto tuning = kl::Resources::Load<Tuning>("Tuning");
+  ASSERT_TRUE(tuning);
+  EXPECT_EQ(tuning->speed, 2.5f);
+  EXPECT_EQ(tuning->lives, 3);
+  EXPECT_EQ(kl::Resources::Load<Tuning>("NoSuchAsset"), nullptr);
+}
+
+TEST_F(SceneLoadingTest, ABadSceneIsRefusedWholeAndTheActiveSceneStays) {
+  ASSERT_TRUE(world->world().LoadNow(1));
+  world->Frames(1);
+  EXPECT_FALSE(world->world().LoadNow(2));
+  ASSERT_EQ(world->ErrorLines().size(), 1u);
+  EXPECT_EQ(world->ErrorLines()[0], std::string(KL_TEST_FIXTURES_DIR) +
+                                        "/assets/scenes/Broken.json: /objects/0/components/0/"
+                                        "amount: expected a whole number");
+  EXPECT_EQ(kl::SceneManager::ActiveSceneName(), "Second");
+  EXPECT_NE(kl::GameObject::Find("Only"), nullptr);
+  EXPECT_EQ(kl::GameObject::Find("Half"), nullptr);
+  EXPECT_EQ(Holder::awakened, 0);
+}
+
+TEST_F(SceneLoadingTest, ScenesOutsideTheBuildListAreRefusedWithOneLine) {
+  EXPECT_FALSE(world->world().RequestLoad("Nowhere"));
+  EXPECT_FALSE(world->world().RequestLoad(7));
+  EXPECT_EQ(world->ErrorLines().size(), 2u);
+}
+
+struct BadFile {
+  const char* json;
+  const char* message;  // what follows "<file>: "
+};
+
+class MalformedSceneTest : public SceneLoadingTest,
+                           public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(MalformedSceneTest, IsRefusedWithFilePlaceAndReason) {
+  world->world().LoadNow(1);
+  world->Frames(1);
+  size_t before = world->ErrorLines().size();
+  std::string path = ::testing::TempDir() + "/kl_malformed.json";
+  FILE* f = fopen(path.c_str(), "wb");
+  fputs(GetParam().json, f);
+  fclose(f);
+  EXPECT_FALSE(world->world().LoadFile(path, "Malformed"));
+  ASSERT_EQ(world->ErrorLines().size(), before + 1);
+  EXPECT_EQ(world->ErrorLines().back(), path + GetParam().message);
+  EXPECT_EQ(kl::SceneManager::ActiveSceneName(), "Second");
+  EXPECT_EQ(Holder::awakened, 0) << "nothing of a refused file ever wakes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MalformedSceneTest,
+    ::testing::Values(
+        BadFile{"{\"objects\": [\n  {\"name\": \"A\",}\n]}",
+                ": parse error at line 2, column 16: syntax error while parsing object key "
+                "- unexpected '}'; expected string literal"},
+        BadFile{R"({"objects": [{"name": "A", "components": [{"type": "Missing"}]}]})",
+                ": /objects/0/components/0/type: unknown component 'Missing'"},
+        BadFile{R"({"objects": [{"components": [{"type": "Holder", "amuont": 1}]}]})",
+                ": /objects/0/components/0/amuont: unknown field 'amuont' of Holder"},
+        BadFile{R"({"objects": [{"components": [{"type": "Holder", "other": 99}]}]})",
+                ": /objects/0/components/0/other: no object or component with id 99"},
+        BadFile{R"({"objects": [{"name": "A"}, {"prefab": "Nope"}]})",
+                ": /objects/1/prefab: no prefab named 'Nope'"},
+        BadFile{R"({"objects": [{"name": "A", "layer": "Sky"}]})",
+                ": /objects/0/layer: unknown layer \"Sky\""},
+        BadFile{R"({"objects": [{"id": 1}, {"id": 1}]})",
+                ": /objects/1/id: the id 1 is used twice"},
+        BadFile{R"({"objects": [{"name": "A", "colour": 3}]})",
+                ": /objects/0/colour: unknown key 'colour'"}));
+
+TEST_F(SceneLoadingTest, APrefabWithABadFieldDoesNotLoad) {
+  EXPECT_EQ(kl::Resources::Load<kl::Prefab>("BadField"), nullptr);
+  ASSERT_EQ(world->ErrorLines().size(), 1u);
+  EXPECT_EQ(world->ErrorLines()[0],
+            std::string(KL_TEST_FIXTURES_DIR) +
+                "/assets/prefabs/BadField.json: /components/0/amuont: unknown field 'amuont' of "
+                "Holder");
+}
+
+}  // namespace
