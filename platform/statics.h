@@ -17,6 +17,7 @@ void ResetAll();
 template <class T>
 class Static {
  public:
+  Static() : Static(Default{}) {}
   template <class... A>
   explicit Static(A... initial) : value_(initial...) {
     statics::Register([this, initial...] {
@@ -38,6 +39,13 @@ class Static {
   operator T&() { return value_; }
 
  private:
+  struct Default {};
+  explicit Static(Default) : value_() {
+    statics::Register([this] {
+      value_.~T();
+      new (&value_) T();
+    });
+  }
   T value_;
 };
 
