@@ -1,5 +1,7 @@
 #include "support/test_world.h"
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/scene_loader.h"
@@ -36,7 +38,8 @@ bool TestWorld::RunUntil(const std::function<bool()>& done, double limit) {
 }
 
 void TestWorld::LoadSceneJson(const std::string& json, const std::string& name) {
-  std::string path = ::testing::TempDir() + "/kl_scene_" + name + ".json";
+  std::string path =
+      ::testing::TempDir() + "/kl_scene_" + name + "_" + std::to_string(getpid()) + ".json";
   {
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);

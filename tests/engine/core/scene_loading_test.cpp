@@ -1,6 +1,7 @@
 // Scenes, prefabs and data assets from files: references, overrides, and refusing bad files
 // whole, with one message that names the file, the place and the reason.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/scene/build_settings.h"
 #include "platform/component.h"
@@ -126,6 +127,7 @@ TEST_F(SceneLoadingTest, ScenesOutsideTheBuildListAreRefusedWithOneLine) {
 }
 
 struct BadFile {
+  const char* name;
   const char* json;
   const char* message;  // what follows "<file>: "
 };
@@ -137,7 +139,8 @@ TEST_P(MalformedSceneTest, IsRefusedWithFilePlaceAndReason) {
   world->world().LoadNow(1);
   world->Frames(1);
   size_t before = world->ErrorLines().size();
-  std::string path = ::testing::TempDir() + "/kl_malformed.json";
+  std::string path = ::testing::TempDir() + "/kl_malformed_" + GetParam().name + "_" +
+                     std::to_string(getpid()) + ".json";
   FILE* f = fopen(path.c_str(), "wb");
   fputs(GetParam().json, f);
   fclose(f);
@@ -151,23 +154,26 @@ TEST_P(MalformedSceneTest, IsRefusedWithFilePlaceAndReason) {
 INSTANTIATE_TEST_SUITE_P(
     Files, MalformedSceneTest,
     ::testing::Values(
-        BadFile{"{\"objects\": [\n  {\"name\": \"A\",}\n]}",
+        BadFile{"Unparsable", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
                 ": parse error at line 2, column 16: syntax error while parsing object key "
                 "- unexpected '}'; expected string literal"},
-        BadFile{R"({"objects": [{"name": "A", "components": [{"type": "Missing"}]}]})",
+        BadFile{"UnknownComponent",
+                R"({"objects": [{"name": "A", "components": [{"type": "Missing"}]}]})",
                 ": /objects/0/components/0/type: unknown component 'Missing'"},
-        BadFile{R"({"objects": [{"components": [{"type": "Holder", "amuont": 1}]}]})",
+        BadFile{"UnknownField",
+                R"({"objects": [{"components": [{"type": "Holder", "amuont": 1}]}]})",
                 ": /objects/0/components/0/amuont: unknown field 'amuont' of Holder"},
-        BadFile{R"({"objects": [{"components": [{"type": "Holder", "other": 99}]}]})",
+        BadFile{"UnknownId", R"({"objects": [{"components": [{"type": "Holder", "other": 99}]}]})",
                 ": /objects/0/components/0/other: no object or component with id 99"},
-        BadFile{R"({"objects": [{"name": "A"}, {"prefab": "Nope"}]})",
+        BadFile{"UnknownPrefab", R"({"objects": [{"name": "A"}, {"prefab": "Nope"}]})",
                 ": /objects/1/prefab: no prefab named 'Nope'"},
-        BadFile{R"({"objects": [{"name": "A", "layer": "Sky"}]})",
+        BadFile{"UnknownLayer", R"({"objects": [{"name": "A", "layer": "Sky"}]})",
                 ": /objects/0/layer: unknown layer \"Sky\""},
-        BadFile{R"({"objects": [{"id": 1}, {"id": 1}]})",
+        BadFile{"DuplicateId", R"({"objects": [{"id": 1}, {"id": 1}]})",
                 ": /objects/1/id: the id 1 is used twice"},
-        BadFile{R"({"objects": [{"name": "A", "colour": 3}]})",
-                ": /objects/0/colour: unknown key 'colour'"}));
+        BadFile{"UnknownKey", R"({"objects": [{"name": "A", "colour": 3}]})",
+                ": /objects/0/colour: unknown key 'colour'"}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 TEST_F(SceneLoadingTest, APrefabWithABadFieldDoesNotLoad) {
   EXPECT_EQ(kl::Resources::Load<kl::Prefab>("BadField"), nullptr);
