@@ -1,0 +1,9 @@
+#include "level/TimeToLive.h"
+
+#include "platform/scene.h"
+
+KL_REGISTER(TimeToLive);
+
+void TimeToLive::DestroyGO() {
+  kl::Destroy(&gameObject());
+}
