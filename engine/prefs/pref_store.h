@@ -46,9 +46,12 @@ class PrefStore {
   // Makes every write so far durable against power loss; blocks until storage confirms.
   void Flush();
 
- private:
-  // The alternative's index is the kind stored in the table.
+  // A stored value; the alternative's index is the kind stored in the table.
   using Value = std::variant<int, float, std::string>;
+  // Every stored key with its value, in key order (state dumps, scripts).
+  const std::map<std::string, Value, std::less<>>& Entries() const { return values_; }
+
+ private:
   struct OpenError {
     bool damaged;
     std::string reason;
