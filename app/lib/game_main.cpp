@@ -1,10 +1,123 @@
 #include "app/lib/game_main.h"
 
-#include <cstdio>
+#include <iostream>
+
+#include "app/lib/data_dir.h"
+#include "app/lib/options.h"
+#include "app/lib/run_stats.h"
+#include "app/lib/script/script.h"
+#include "app/lib/script/words.h"
+#include "core/PrefKeys.h"
+#include "engine/core/runtime.h"
+#include "platform/app.h"
+#include "platform/prefs.h"
 
 namespace kl::app {
-int GameMain(int, char**) {
-  std::puts("knucklelane");
+
+namespace {
+
+// A headless run without a script or the bot ends when the game quits or after this much clock
+// time.
+constexpr double kHeadlessLimitSeconds = 600;
+
+// Options that ask for what this build does not have. Returns the exit status to stop with, or
+// 0 to go on.
+int CheckAvailable(const Options& o) {
+  if (o.autoplay) {
+    std::cerr << "--autoplay: the bot is not available in this build\n";
+    return 2;
+  }
+  if (!o.screenshot.empty()) {
+    std::cerr << "--screenshot: screenshots need a renderer, which is not available in this "
+                 "build\n";
+    return 2;
+  }
+  if (!o.Headless()) {
+    std::cerr << "windowed play is not available in this build; the game runs headless\n";
+  }
   return 0;
 }
+
+// Loads the first scene: --scene by name or build index, else build index 0.
+bool LoadFirstScene(World& world, const std::string& scene) {
+  const auto& list = world.BuildList();
+  int index = 0;
+  if (!scene.empty()) {
+    if (std::optional<int> i = script::ParseInt(scene)) {
+      index = *i;
+    } else {
+      auto it = std::find(list.begin(), list.end(), scene);
+      if (it == list.end()) {
+        std::string names;
+        for (const std::string& n : list)
+          names += (names.empty() ? "" : ", ") + n;
+        std::cerr << "--scene: no scene '" << scene << "' in the build list (" << names << ")\n";
+        return false;
+      }
+      index = static_cast<int>(it - list.begin());
+    }
+  }
+  if (world.LoadNow(index)) return true;
+  std::cerr << "the first scene (build index " << index << ") cannot be loaded\n";
+  return false;
+}
+
+int Run(const Options& o) {
+  if (int status = CheckAvailable(o)) return status;
+
+  script::Script script;
+  if (!o.script.empty()) {
+    if (std::string error = script::ReadScriptFile(o.script, script); !error.empty()) {
+      std::cerr << error << '\n';
+      return 2;
+    }
+  }
+
+  engine::RunOptions run;
+  run.seed = o.seed;
+  std::string error;
+  if (!PrefsFile(o, run.prefsFile, error)) {
+    std::cerr << error << '\n';
+    return 2;
+  }
+  engine::Runtime runtime(run);
+  World& world = runtime.world();
+  if (o.offline) Application::SetInternetReachability(Reachability::NotReachable);
+  if (o.mode) Prefs::SetInt(PrefKeys::whichmode, *o.mode);
+  if (o.level) Prefs::SetInt(PrefKeys::selectedlevel, *o.level);
+  if (!LoadFirstScene(world, o.scene)) return 2;
+
+  const double frameLength = 1.0 / o.fps;
+  RunStats stats;
+  auto frame = [&] {
+    auto began = RunStats::Clock::now();
+    runtime.Frame(frameLength);
+    stats.FrameDone(began, RunStats::Clock::now() - began);
+  };
+
+  frame();
+  int status = 0;
+  if (!o.script.empty()) {
+    script::ScriptRunner runner(frame, frameLength);
+    script::Outcome outcome = runner.Execute(script);
+    if (outcome.status != 0) std::cerr << outcome.message << '\n';
+    status = outcome.status;
+  } else {
+    while (!Application::QuitRequested() && world.time().realTime + 1e-9 < kHeadlessLimitSeconds)
+      frame();
+  }
+  if (o.stats) stats.Print(std::cout, world.time().gameTime);
+  return status;
+}
+
+}  // namespace
+
+int GameMain(int argc, char** argv) {
+  CommandLine line = ReadCommandLine(argc, argv);
+  std::cout << line.out;
+  std::cerr << line.err;
+  if (!line.options) return line.status;
+  return Run(*line.options);
+}
+
 }  // namespace kl::app

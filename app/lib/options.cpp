@@ -1,0 +1,83 @@
+#include "app/lib/options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace kl::app {
+
+namespace {
+constexpr const char* kFooter =
+    R"(A headless run without --script or --autoplay lasts until the game quits or until
+10 minutes of clock time have passed.
+Without --data-dir the preference store is $XDG_DATA_HOME/knucklelane/prefs.db (or
+~/.local/share/knucklelane/prefs.db); a scripted run without --data-dir starts from a fresh,
+temporary store.
+Exit status: 0 when the run (or the script) completed and every expect held; 1 when an expect
+failed; 2 when a script, a file or the command line cannot be read.)";
+}  // namespace
+
+CommandLine ReadCommandLine(int argc, const char* const* argv) {
+  Options o;
+  CLI::App app{"Knuckle Lane, a beat-'em-up.", "knucklelane"};
+  app.footer(kFooter);
+  app.set_version_flag("--version", std::string("knucklelane ") + KL_VERSION);
+
+  auto* headless =
+      app.add_flag("--headless", o.headless, "no window, no GPU, no sound device; virtual clock");
+  auto* window = app.add_flag("--window", o.window, "open a window even with --script");
+  headless->excludes(window);
+  app.add_option("--script", o.script, "run a scenario (implies --headless unless --window)")
+      ->type_name("FILE");
+  app.add_flag("--autoplay", o.autoplay, "the bot plays the hero");
+  app.add_option("--scene", o.scene, "start in this scene instead of build index 0")
+      ->type_name("NAME|INDEX");
+  app.add_option("--mode", o.mode, "set whichmode before the first scene starts")
+      ->type_name("M")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--level", o.level, "set selectedlevel before the first scene starts")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--seed", o.seed, "seed of every random draw (default 1)")->type_name("N");
+  app.add_option("--fps", o.fps, "frames per second of the virtual clock (default 60)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000));
+  app.add_option("--data-dir", o.dataDir, "where the preference store lives")->type_name("DIR");
+  app.add_flag("--offline", o.offline, "the device reports no network");
+  auto* shot = app.add_option("--screenshot", o.screenshot,
+                              "write a PNG of the frame at --at seconds of game time, then exit")
+                   ->type_name("FILE");
+  auto* at = app.add_option("--at", o.at, "game time of --screenshot")
+                 ->type_name("SECONDS")
+                 ->check(CLI::NonNegativeNumber);
+  shot->needs(at);
+  at->needs(shot);
+  app.add_flag("--stats", o.stats, "print frame-time figures at exit");
+  app.add_option("--enemies", o.enemies, "with --scene Arena: N enemies in one arena")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--remote-config", o.remoteConfig,
+                 "the JSON object the remote-configuration stand-in serves")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile);
+  app.add_option("--services", o.services, "stand-in behaviour of the mobile services, as JSON")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile);
+
+  CommandLine result;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    result.out = app.help();
+    return result;
+  } catch (const CLI::CallForVersion&) {
+    result.out = std::string("knucklelane ") + KL_VERSION + "\n";
+    return result;
+  } catch (const CLI::ParseError& e) {
+    result.status = 2;
+    result.err = std::string(e.what()) + "\nRun with --help for the options.\n";
+    return result;
+  }
+  result.options = o;
+  return result;
+}
+
+}  // namespace kl::app

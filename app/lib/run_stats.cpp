@@ -1,0 +1,38 @@
+#include "app/lib/run_stats.h"
+
+#include <sys/resource.h>
+
+namespace kl::app {
+
+namespace {
+// Taken while the program's statics are set up, before main: as close to the start of the
+// process as the program can see.
+const RunStats::Clock::time_point kProcessStart = RunStats::Clock::now();
+
+double Milliseconds(RunStats::Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+}  // namespace
+
+void RunStats::FrameDone(Clock::time_point began, Clock::duration spent) {
+  if (frames_ == 0) {
+    firstBegan_ = began;
+    firstEnded_ = began + spent;
+  }
+  ++frames_;
+  spent_ += spent;
+}
+
+void RunStats::Print(std::ostream& out, double gameSeconds) const {
+  double wall = std::chrono::duration<double>(Clock::now() - firstBegan_).count();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  out << "frames: " << frames_ << '\n';
+  out << "frame_ms_mean: " << (frames_ ? Milliseconds(spent_) / static_cast<double>(frames_) : 0)
+      << '\n';
+  out << "speedup: " << (frames_ && wall > 0 ? gameSeconds / wall : 0) << '\n';
+  out << "startup_ms: " << (frames_ ? Milliseconds(firstEnded_ - kProcessStart) : 0) << '\n';
+  out << "peak_rss_mb: " << static_cast<double>(usage.ru_maxrss) / 1024.0 << '\n';
+}
+
+}  // namespace kl::app

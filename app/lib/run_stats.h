@@ -1,0 +1,28 @@
+#pragma once
+// Frame-time figures of one run, printed at exit with --stats.
+#include <chrono>
+#include <ostream>
+
+namespace kl::app {
+
+class RunStats {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Records one frame that took `spent` of wall time inside the world's frame (logic, physics,
+  // animation). The first frame also ends the start-up period.
+  void FrameDone(Clock::time_point began, Clock::duration spent);
+
+  // Prints "frames: N", "frame_ms_mean: X", "speedup: X" (game seconds per wall second since the
+  // first frame began), "startup_ms: X" (process start to the end of the first frame) and
+  // "peak_rss_mb: X", one a line. `gameSeconds`: game time the run covered.
+  void Print(std::ostream& out, double gameSeconds) const;
+
+ private:
+  long long frames_ = 0;
+  Clock::duration spent_{};
+  Clock::time_point firstBegan_{};
+  Clock::time_point firstEnded_{};
+};
+
+}  // namespace kl::app

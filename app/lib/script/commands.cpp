@@ -1,0 +1,384 @@
+// The scenario language's own commands: waiting, operations and fields, stored keys, scenes,
+// keys, the device clock, reachability, focus and expectations. (`dump` lives in dump.cpp.)
+#include <cmath>
+
+#include "app/lib/script/conditions.h"
+#include "app/lib/script/registry.h"
+#include "app/lib/script/target.h"
+#include "app/lib/script/words.h"
+#include "engine/core/app_state.h"
+#include "engine/core/world.h"
+#include "engine/input/input_device.h"
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace kl::script {
+
+namespace {
+
+constexpr double kDefaultTimeout = 60;
+
+std::optional<Failure> Ok() {
+  return std::nullopt;
+}
+
+Action Error(std::string& error, std::string text) {
+  error = std::move(text);
+  return {};
+}
+
+// Reads a trailing "timeout S" off `words`; false with `error` when it is malformed.
+bool TakeTimeout(Words& words, double& timeout, std::string& error) {
+  timeout = kDefaultTimeout;
+  if (words.size() < 2 || words[words.size() - 2] != "timeout") return true;
+  std::optional<double> s = ParseNumber(words.back());
+  if (!s || *s <= 0) {
+    error = "expected a number of seconds after timeout, found '" + words.back() + "'";
+    return false;
+  }
+  timeout = *s;
+  words.resize(words.size() - 2);
+  return true;
+}
+
+std::string Seconds(double s) {
+  std::ostringstream out;
+  out << s << " s";
+  return out.str();
+}
+
+// wait S | wait game S [timeout T] | wait frames N | wait until CONDITION [timeout S]
+Action ReadWait(const Words& given, std::string& error) {
+  Words words = given;
+  if (words.size() == 1) {
+    std::optional<double> s = ParseNumber(words[0]);
+    if (!s || *s < 0) return Error(error, "expected a number of seconds, found '" + words[0] + "'");
+    return [s = *s](Run& run) -> std::optional<Failure> {
+      run.AdvanceFrames(static_cast<int>(std::ceil(s / run.FrameLength() - 1e-6)));
+      return Ok();
+    };
+  }
+  if (words.empty())
+    return Error(error, "expected wait S, wait game S, wait frames N or wait until");
+  const std::string kind = words[0];
+  double timeout = kDefaultTimeout;
+  if (kind == "frames") {
+    std::optional<int> n = words.size() == 2 ? ParseInt(words[1]) : std::nullopt;
+    if (!n || *n < 0) return Error(error, "expected wait frames N");
+    return [n = *n](Run& run) -> std::optional<Failure> {
+      run.AdvanceFrames(n);
+      return Ok();
+    };
+  }
+  if (kind == "game") {
+    bool timed = words.size() == 4;
+    if (!TakeTimeout(words, timeout, error)) return {};
+    std::optional<double> s = words.size() == 2 ? ParseNumber(words[1]) : std::nullopt;
+    if (!s || *s < 0) return Error(error, "expected wait game S [timeout T]");
+    if (!timed) timeout = *s + kDefaultTimeout;
+    return [s = *s, timeout](Run& run) -> std::optional<Failure> {
+      TimeState& time = World::Current().time();
+      double end = time.gameTime + s;
+      if (run.AdvanceUntil([&] { return time.gameTime + 1e-6 >= end; }, timeout)) return Ok();
+      return Failure{Seconds(s) + " of game time within " + Seconds(timeout),
+                     Seconds(s - (end - time.gameTime)) + " (time scale " +
+                         std::to_string(time.timeScale) + ")"};
+    };
+  }
+  if (kind == "until") {
+    if (!TakeTimeout(words, timeout, error)) return {};
+    Words rest(words.begin() + 1, words.end());
+    Condition condition = ReadCondition(rest, error);
+    if (!condition) return {};
+    std::string text = JoinWords(rest);
+    return [condition, text, timeout](Run& run) -> std::optional<Failure> {
+      if (run.AdvanceUntil([&] { return condition().holds; }, timeout)) return Ok();
+      return Failure{text + " within " + Seconds(timeout), condition().found};
+    };
+  }
+  return Error(error, "expected wait S, wait game S, wait frames N or wait until, found '" +
+                          JoinWords(words) + "'");
+}
+
+// The argument of an operation, from a word: by what the operation takes where that is an
+// object or a vector, otherwise by the word's form.
+bool ArgFromWord(ArgKind kind, const std::optional<std::string>& word, Run& run, Arg& arg,
+                 std::string& why) {
+  if (!word) {
+    arg = std::monostate{};
+    return true;
+  }
+  if (kind == ArgKind::Object) {
+    std::vector<Object*> things = run.Resolve(*word, why);
+    if (things.empty()) return false;
+    arg = things.front();
+    return true;
+  }
+  if (kind == ArgKind::Vector3) {
+    Vector3 v;
+    if (!WritePlace(Place{nullptr, nullptr, &ValueTypeOf<Vector3>(), &v, {}, {}, *word}, *word,
+                    why)) {
+      return false;
+    }
+    arg = v;
+    return true;
+  }
+  if (auto i = ParseInt(*word)) {
+    arg = *i;
+  } else if (auto n = ParseNumber(*word)) {
+    arg = static_cast<float>(*n);
+  } else if (*word == "true" || *word == "false") {
+    arg = *word == "true";
+  } else {
+    arg = *word;
+  }
+  return true;
+}
+
+// call TARGET Type.Operation [ARG] | call TARGET Operation [ARG]
+Action ReadCall(const Words& words, std::string& error) {
+  size_t at = 0;
+  Target target;
+  if (!ReadTarget(words, at, target, error)) return {};
+  if (words.size() != at + 1 && words.size() != at + 2) {
+    return Error(error, "expected call TARGET OPERATION [ARG]");
+  }
+  std::string op = words[at];
+  std::optional<std::string> argWord;
+  if (words.size() == at + 2) argWord = words[at + 1];
+  const TypeInfo* type = nullptr;
+  if (size_t dot = op.find('.'); dot != std::string::npos) {
+    type = TypeInfo::Find(op.substr(0, dot));
+    if (!type || type->kind != TypeKind::Component) {
+      return Error(error, "no component type '" + op.substr(0, dot) + "'");
+    }
+    op = op.substr(dot + 1);
+    if (!type->FindOp(op)) return Error(error, type->name + " has no operation '" + op + "'");
+  }
+  return [target, type, op, argWord](Run& run) -> std::optional<Failure> {
+    std::string expected = (type ? type->name + "." : "") + op + " on " + target.text;
+    std::string found;
+    std::vector<Object*> things = run.Resolve(target.text, found);
+    if (things.empty()) return Failure{expected, found};
+    for (Object* thing : things) {
+      auto* asComponent = dynamic_cast<Component*>(thing);
+      GameObject& object =
+          asComponent ? asComponent->gameObject() : *static_cast<GameObject*>(thing);
+      std::vector<Component*> receivers;
+      if (type && asComponent && asComponent->Type().IsA(*type)) {
+        receivers.push_back(asComponent);
+      } else {
+        for (const auto& c : object.Components()) {
+          if (type ? c->Type().IsA(*type) : c->Type().FindOp(op) != nullptr)
+            receivers.push_back(c.get());
+        }
+      }
+      if (receivers.empty()) {
+        return Failure{expected, "no component with that operation on '" + object.Name() + "'"};
+      }
+      Arg arg;
+      std::string why;
+      if (!ArgFromWord(receivers.front()->Type().FindOp(op)->arg, argWord, run, arg, why)) {
+        return Failure{expected + " with " + *argWord, why};
+      }
+      if (type) {
+        for (Component* c : receivers) {
+          const OpInfo* info = c->Type().FindOp(op);
+          World::SafeCall(c, op.c_str(), [&] { info->invoke(c, arg); });
+        }
+      } else {
+        object.SendMessage(op, arg);
+      }
+    }
+    return Ok();
+  };
+}
+
+// set TARGET VALUE
+Action ReadSet(const Words& words, std::string& error) {
+  size_t at = 0;
+  Target target;
+  if (!ReadTarget(words, at, target, error)) return {};
+  if (words.size() != at + 1) return Error(error, "expected set TARGET.field VALUE");
+  std::string value = words[at];
+  return [target, value](Run&) -> std::optional<Failure> {
+    std::string expected = target.text + " to take " + value;
+    std::string found;
+    std::vector<Place> places = Resolve(target, found);
+    if (places.empty()) return Failure{expected, found};
+    for (const Place& p : places) {
+      std::string why;
+      if (!WritePlace(p, value, why)) return Failure{expected, why};
+    }
+    return Ok();
+  };
+}
+
+// prefs set int|float|text KEY VALUE | prefs delete KEY
+Action ReadPrefs(const Words& words, std::string& error) {
+  if (words.size() == 2 && words[0] == "delete") {
+    return [key = words[1]](Run&) -> std::optional<Failure> {
+      Prefs::DeleteKey(key);
+      return Ok();
+    };
+  }
+  if (words.size() != 4 || words[0] != "set") {
+    return Error(error, "expected prefs set int|float|text KEY VALUE or prefs delete KEY");
+  }
+  const std::string& kind = words[1];
+  std::string key = words[2];
+  std::string value = words[3];
+  if (kind == "int") {
+    std::optional<int> v = ParseInt(value);
+    if (!v) return Error(error, "expected a whole number, found '" + value + "'");
+    return [key, v = *v](Run&) -> std::optional<Failure> {
+      Prefs::SetInt(key, v);
+      return Ok();
+    };
+  }
+  if (kind == "float") {
+    std::optional<double> v = ParseNumber(value);
+    if (!v) return Error(error, "expected a number, found '" + value + "'");
+    return [key, v = static_cast<float>(*v)](Run&) -> std::optional<Failure> {
+      Prefs::SetFloat(key, v);
+      return Ok();
+    };
+  }
+  if (kind == "text") {
+    return [key, value](Run&) -> std::optional<Failure> {
+      Prefs::SetText(key, value);
+      return Ok();
+    };
+  }
+  return Error(error, "expected int, float or text, found '" + kind + "'");
+}
+
+// scene load NAME|INDEX
+Action ReadScene(const Words& words, std::string& error) {
+  if (words.size() != 2 || words[0] != "load")
+    return Error(error, "expected scene load NAME|INDEX");
+  std::string name = words[1];
+  return [name](Run&) -> std::optional<Failure> {
+    World& world = World::Current();
+    const auto& list = world.BuildList();
+    int index = -1;
+    if (std::optional<int> i = ParseInt(name)) {
+      index = *i;
+    } else {
+      auto it = std::find(list.begin(), list.end(), name);
+      if (it != list.end()) index = static_cast<int>(it - list.begin());
+    }
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+      std::string names;
+      for (const std::string& n : list)
+        names += (names.empty() ? "" : ", ") + n;
+      return Failure{"scene " + name + " in the build list", "the build list " + names};
+    }
+    size_t errorsBefore = Log::Lines().size();
+    if (!world.LoadNow(index)) {
+      std::vector<LogLine> lines = Log::Lines();
+      return Failure{"scene " + name + " to load",
+                     lines.size() > errorsBefore ? lines.back().text : "it did not load"};
+    }
+    return Ok();
+  };
+}
+
+// key down K | key up K | key tap K
+Action ReadKey(const Words& words, std::string& error) {
+  if (words.size() != 2 || (words[0] != "down" && words[0] != "up" && words[0] != "tap")) {
+    return Error(error, "expected key down|up|tap KEY");
+  }
+  const int32_t* code = DescribeEnum(KeyCode{}).ValueOf(words[1]);
+  if (!code) return Error(error, "unknown key '" + words[1] + "'");
+  auto key = static_cast<KeyCode>(*code);
+  std::string how = words[0];
+  return [key, how](Run&) -> std::optional<Failure> {
+    auto& device = engine::InputDevice::Get();
+    if (how == "tap") {
+      device.QueueTap(key);
+    } else {
+      device.QueueKey(key, how == "down");
+    }
+    return Ok();
+  };
+}
+
+// clock utc ISO-8601 | clock shift DURATION
+Action ReadClock(const Words& words, std::string& error) {
+  if (words.size() == 2 && words[0] == "utc") {
+    auto t = ParseUtc(words[1]);
+    if (!t)
+      return Error(error,
+                   "expected a UTC time such as 2024-05-01T12:00:00Z, found '" + words[1] + "'");
+    return [t = *t](Run&) -> std::optional<Failure> {
+      TimeState& time = World::Current().time();
+      time.utcBase = t;
+      time.utcBaseRealTime = time.realTime;
+      return Ok();
+    };
+  }
+  if (words.size() == 2 && words[0] == "shift") {
+    auto s = ParseDurationSeconds(words[1]);
+    if (!s)
+      return Error(error,
+                   "expected a duration such as 8h, -30m, 59s or 1.5s, found '" + words[1] + "'");
+    return [s = *s](Run&) -> std::optional<Failure> {
+      World::Current().time().utcBase +=
+          std::chrono::duration_cast<Time::UtcClock::duration>(std::chrono::duration<double>(s));
+      return Ok();
+    };
+  }
+  return Error(error, "expected clock utc ISO-8601 or clock shift DURATION");
+}
+
+// net offline | net online
+Action ReadNet(const Words& words, std::string& error) {
+  if (words.size() != 1 || (words[0] != "offline" && words[0] != "online")) {
+    return Error(error, "expected net offline or net online");
+  }
+  bool online = words[0] == "online";
+  return [online](Run&) -> std::optional<Failure> {
+    Application::SetInternetReachability(online ? Reachability::ViaLocalAreaNetwork
+                                                : Reachability::NotReachable);
+    return Ok();
+  };
+}
+
+// focus lost | focus gained
+Action ReadFocus(const Words& words, std::string& error) {
+  if (words.size() != 1 || (words[0] != "lost" && words[0] != "gained")) {
+    return Error(error, "expected focus lost or focus gained");
+  }
+  bool focused = words[0] == "gained";
+  return [focused](Run&) -> std::optional<Failure> {
+    engine::AppState::Get().focused = focused;
+    World::Current().BroadcastFocus(focused);
+    return Ok();
+  };
+}
+
+// expect CONDITION
+Action ReadExpect(const Words& words, std::string& error) {
+  Condition condition = ReadCondition(words, error);
+  if (!condition) return {};
+  std::string text = JoinWords(words);
+  return [condition, text](Run&) -> std::optional<Failure> {
+    Check check = condition();
+    NotifyExpect();
+    if (check.holds) return Ok();
+    return Failure{text, check.found};
+  };
+}
+
+[[maybe_unused]] const bool kRegistered =
+    RegisterCommand("wait", ReadWait) && RegisterCommand("call", ReadCall) &&
+    RegisterCommand("set", ReadSet) && RegisterCommand("prefs", ReadPrefs) &&
+    RegisterCommand("scene", ReadScene) && RegisterCommand("key", ReadKey) &&
+    RegisterCommand("clock", ReadClock) && RegisterCommand("net", ReadNet) &&
+    RegisterCommand("focus", ReadFocus) && RegisterCommand("expect", ReadExpect);
+
+}  // namespace
+
+}  // namespace kl::script

@@ -1,0 +1,32 @@
+#pragma once
+// Reading the words of a script line: splitting a line into words, and numbers, durations and
+// UTC dates from words. Shared by every command and condition.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/lib/script/registry.h"
+
+namespace kl::script {
+
+// Splits a line into words at blanks. A word in double quotes may hold blanks (inside, \" is a
+// quote and \\ a backslash); the quotes are not part of the word. A line whose first word
+// begins with '#', or a '#' followed by a blank at the start of a later word, starts a comment
+// that runs to the end of the line ("count #Enemy == 2  # two left" has four words). Returns
+// false and sets `error` for a quote that is not closed.
+bool SplitWords(std::string_view line, Words& words, std::string& error);
+// The words joined with single blanks, quoting those that need it: the form messages quote.
+std::string JoinWords(const Words& words, size_t from = 0, size_t to = std::string::npos);
+
+// A whole number or a number ("3", "-2", "0.25", "1e3"); nullopt when the word is anything else.
+std::optional<int> ParseInt(std::string_view word);
+std::optional<double> ParseNumber(std::string_view word);
+// A duration with a unit: "8h", "-30m", "59s", "1.5s", "250ms", "2d"; nullopt otherwise.
+std::optional<double> ParseDurationSeconds(std::string_view word);
+// An ISO-8601 UTC date and time: "2024-05-01T12:00:00Z", with optional fractional seconds and
+// an optional "+hh:mm" / "-hh:mm" offset instead of "Z"; "2024-05-01" is midnight UTC. nullopt
+// when the word is anything else.
+std::optional<std::chrono::system_clock::time_point> ParseUtc(std::string_view word);
+
+}  // namespace kl::script
