@@ -1,0 +1,99 @@
+// The "pictures" asset kind: PNG files, and JSON descriptions of plain pictures.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/scene/asset_cache.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/values.h"
+#include "platform/log.h"
+#include "platform/picture.h"
+
+namespace kl::engine {
+
+namespace {
+
+// Pictures larger than this on a side are refused (a damaged or hostile header).
+constexpr int kMaxSide = 8192;
+
+std::shared_ptr<Asset> LoadPng(const std::string& path) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!data) {
+    Log::Error(path + ": not a readable PNG picture (" + stbi_failure_reason() + ")");
+    return nullptr;
+  }
+  std::unique_ptr<stbi_uc, void (*)(void*)> owned(data, stbi_image_free);
+  if (w > kMaxSide || h > kMaxSide) {
+    Log::Error(path + ": the picture is larger than " + std::to_string(kMaxSide) +
+               " pixels on a side");
+    return nullptr;
+  }
+  auto sprite = std::make_shared<Sprite>();
+  sprite->width = w;
+  sprite->height = h;
+  sprite->pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  return sprite;
+}
+
+std::shared_ptr<Asset> LoadDescription(const std::string& path) {
+  std::string error;
+  nlohmann::json j = ParseJsonFile(path, error);
+  if (!error.empty()) {
+    Log::Error(error);
+    return nullptr;
+  }
+  auto fail = [&](const std::string& place, const std::string& why) -> std::shared_ptr<Asset> {
+    Log::Error(path + ": " + place + ": " + why);
+    return nullptr;
+  };
+  if (!j.is_object()) return fail("/", "expected {\"width\": w, \"height\": h, \"color\": c}");
+  for (const auto& [key, value] : j.items()) {
+    if (key != "width" && key != "height" && key != "color") {
+      return fail("/" + key, "unknown key '" + key + "'");
+    }
+  }
+  auto side = [&](const char* key, int& out) {
+    if (!j.contains(key) || !j[key].is_number_integer()) return false;
+    out = j[key].get<int>();
+    return out >= 1 && out <= kMaxSide;
+  };
+  auto sprite = std::make_shared<Sprite>();
+  if (!side("width", sprite->width)) {
+    return fail("/width",
+                "expected a whole number of pixels from 1 to " + std::to_string(kMaxSide));
+  }
+  if (!side("height", sprite->height)) {
+    return fail("/height",
+                "expected a whole number of pixels from 1 to " + std::to_string(kMaxSide));
+  }
+  Color color;
+  if (j.contains("color") &&
+      !ReadValue(ValueTypeOf<Color>(), &color, j["color"], nullptr, "/color", error)) {
+    Log::Error(path + ": " + error);
+    return nullptr;
+  }
+  auto byte = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
+  const uint8_t rgba[4] = {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+  size_t count = static_cast<size_t>(sprite->width) * static_cast<size_t>(sprite->height);
+  sprite->pixels.reserve(count * 4);
+  for (size_t i = 0; i < count; ++i)
+    sprite->pixels.insert(sprite->pixels.end(), rgba, rgba + 4);
+  return sprite;
+}
+
+[[maybe_unused]] const bool kPictureLoader =
+    RegisterAssetLoader(Sprite::kAssetFolder, ".png",
+                        [](const std::string& path, std::string_view) -> std::shared_ptr<Asset> {
+                          if (std::filesystem::path(path).extension() == ".json")
+                            return LoadDescription(path);
+                          return LoadPng(path);
+                        });
+
+}  // namespace
+
+}  // namespace kl::engine

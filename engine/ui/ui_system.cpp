@@ -1,0 +1,134 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/core/system_registry.h"
+#include "engine/input/pointer_input.h"
+#include "platform/time.h"
+
+namespace kl::engine {
+
+namespace {
+
+// Sibling positions from the scene's roots down to `object`: the order objects are drawn in.
+std::vector<size_t> HierarchyKey(const GameObject& object, const std::vector<GameObject*>& roots) {
+  std::vector<size_t> key;
+  const Transform* t = &object.transform();
+  for (; t->Parent(); t = t->Parent()) {
+    const auto& siblings = t->Parent()->Children();
+    key.push_back(
+        static_cast<size_t>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
+  }
+  key.push_back(
+      static_cast<size_t>(std::find(roots.begin(), roots.end(), &t->gameObject()) - roots.begin()));
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+void VisitGraphics(GameObject& object, const std::function<void(Graphic&)>& visit) {
+  for (const auto& c : object.Components()) {
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled()) visit(*g);
+  }
+  for (Transform* child : object.transform().Children()) {
+    if (child->gameObject().ActiveSelf()) VisitGraphics(child->gameObject(), visit);
+  }
+}
+
+void LayoutTree(GameObject& object) {
+  for (Transform* child : object.transform().Children()) {
+    GameObject& g = child->gameObject();
+    if (!g.ActiveSelf()) continue;
+    if (auto* rect = g.GetComponent<RectTransform>()) UiSystem::Place(*rect);
+    LayoutTree(g);
+  }
+}
+
+}  // namespace
+
+UiSystem& UiSystem::Get() {
+  return *World::Current().GetSystem<UiSystem>();
+}
+
+void UiSystem::Place(RectTransform& rect) {
+  rect.Sync(true);
+}
+
+void UiSystem::AddCanvas(Canvas* canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) {
+    canvases_.push_back(canvas);
+  }
+}
+
+void UiSystem::RemoveCanvas(Canvas* canvas) {
+  std::erase(canvases_, canvas);
+}
+
+std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
+  const std::vector<GameObject*> roots = World::Current().Roots();
+  struct Keyed {
+    Canvas* canvas;
+    std::vector<size_t> key;
+  };
+  std::vector<Keyed> keyed;
+  for (Canvas* c : canvases_) {
+    if (c->IsActiveAndEnabled() && c->IsRootCanvas()) {
+      keyed.push_back({c, HierarchyKey(c->gameObject(), roots)});
+    }
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.canvas->sortingOrder != b.canvas->sortingOrder) {
+      return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    }
+    return a.key < b.key;
+  });
+  std::vector<Canvas*> out;
+  for (const Keyed& k : keyed)
+    out.push_back(k.canvas);
+  return out;
+}
+
+void UiSystem::ForEachGraphic(const std::function<void(Graphic&)>& visit) const {
+  for (Canvas* c : CanvasesInDrawOrder())
+    VisitGraphics(c->gameObject(), visit);
+}
+
+Graphic* UiSystem::Raycast(Vector2 screenPoint) const {
+  Graphic* top = nullptr;
+  ForEachGraphic([&](Graphic& g) {
+    if (!g.raycastTarget) return;
+    RectTransform* rect = g.rectTransform();
+    if (rect && RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint)) top = &g;
+  });
+  return top;
+}
+
+void UiSystem::Layout() {
+  for (Canvas* c : CanvasesInDrawOrder()) {
+    if (auto* rect = c->GetComponent<RectTransform>()) rect->Sync();
+    LayoutTree(c->gameObject());
+  }
+}
+
+void UiSystem::AddLabel(GuiLabel label) {
+  int frame = Time::FrameCount();
+  if (labelsFrame_ != frame) {
+    labels_.clear();
+    labelsFrame_ = frame;
+  }
+  labels_.push_back(std::move(label));
+}
+
+const std::vector<GuiLabel>& UiSystem::Labels() const {
+  static const std::vector<GuiLabel> kNone;
+  return labelsFrame_ == Time::FrameCount() ? labels_ : kNone;
+}
+
+void UiSystem::ReadInput() {
+  Layout();
+  for (const PointerEvent& e : PointerInput::TakeQueued())
+    router_.Deliver(e, *this);
+}
+
+KL_SYSTEM(UiSystem, 10);
+
+}  // namespace kl::engine

@@ -1,0 +1,113 @@
+// Laying out interface rectangles: anchors, pivots and sizes against the parent's rectangle at
+// several screen sizes, and the transform and the anchored position describing one place.
+#include <gtest/gtest.h>
+
+#include "platform/app.h"
+#include "platform/ui.h"
+#include "support/test_world.h"
+
+namespace {
+
+using kl::Rect;
+using kl::RectTransform;
+using kl::Vector2;
+using kl::Vector3;
+
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
+   "children": [
+    {"name": "Stretch", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+      "anchorMax": [1, 1], "sizeDelta": [-40, -40]}]},
+    {"name": "TopRight", "components": [{"type": "RectTransform", "anchorMin": [1, 1],
+      "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-10, -10],
+      "sizeDelta": [100, 50]}]},
+    {"name": "Bar", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+      "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [0, 80]}],
+     "children": [
+      {"name": "Half", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+        "anchorMax": [0.5, 1], "pivot": [0, 0.5], "sizeDelta": [0, 0]}]}]},
+    {"name": "Centre", "components": [{"type": "RectTransform", "anchoredPosition": [100, -50],
+      "sizeDelta": [200, 100]}],
+     "children": [
+      {"name": "Knob", "components": [{"type": "RectTransform", "sizeDelta": [20, 20]}]}]}]}]})";
+
+class LayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.LoadSceneJson(kScene);
+    world.Frames(1);
+  }
+  RectTransform& Rt(const char* path) {
+    return *world.world().FindByPath(path)->GetComponent<RectTransform>();
+  }
+  kl::test::TestWorld world;
+};
+
+void ExpectRect(const Rect& actual, const Rect& expected, const std::string& what) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-3) << what;
+  EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
+  EXPECT_NEAR(actual.width, expected.width, 1e-3) << what;
+  EXPECT_NEAR(actual.height, expected.height, 1e-3) << what;
+}
+
+TEST_F(LayoutTest, AnchorsLayOutRectanglesAtEachScreenSize) {
+  struct Case {
+    const char* path;
+    Rect at1280x720, at1600x720, at2560x1440;
+  };
+  // 1600 x 720 keeps the scale (the height limits it) and widens the canvas; 2560 x 1440
+  // doubles the scale.
+  const Case cases[] = {
+      {"/Canvas/Stretch", {20, 20, 1240, 680}, {20, 20, 1560, 680}, {40, 40, 2480, 1360}},
+      {"/Canvas/TopRight", {1170, 660, 100, 50}, {1490, 660, 100, 50}, {2340, 1320, 200, 100}},
+      {"/Canvas/Bar", {0, 0, 1280, 80}, {0, 0, 1600, 80}, {0, 0, 2560, 160}},
+      {"/Canvas/Bar/Half", {0, 0, 640, 80}, {0, 0, 800, 80}, {0, 0, 1280, 160}},
+      {"/Canvas/Centre", {640, 260, 200, 100}, {800, 260, 200, 100}, {1280, 520, 400, 200}},
+  };
+  for (const Case& c : cases)
+    ExpectRect(Rt(c.path).ScreenRect(), c.at1280x720, std::string(c.path) + " at 1280x720");
+
+  kl::Application::SetScreenSize(1600, 720);
+  world.Frames(1);
+  for (const Case& c : cases)
+    ExpectRect(Rt(c.path).ScreenRect(), c.at1600x720, std::string(c.path) + " at 1600x720");
+
+  // Asked between frames, a rectangle already follows the new size.
+  kl::Application::SetScreenSize(2560, 1440);
+  for (const Case& c : cases)
+    ExpectRect(Rt(c.path).ScreenRect(), c.at2560x1440, std::string(c.path) + " at 2560x1440");
+}
+
+TEST_F(LayoutTest, TheTransformSitsAtThePivotOnTheScreenAfterEveryFrame) {
+  kl::Application::SetScreenSize(2560, 1440);
+  world.Frames(1);
+  // The frame placed the transforms themselves, so game code reading them sees screen pixels.
+  Vector3 centre = world.world().FindByPath("/Canvas/Centre")->transform().Position();
+  EXPECT_NEAR(centre.x, 1480, 1e-3);
+  EXPECT_NEAR(centre.y, 620, 1e-3);
+  EXPECT_NEAR(centre.z, 0, 1e-6);
+}
+
+TEST_F(LayoutTest, MovingTheTransformMovesTheAnchoredPositionAndBack) {
+  kl::Application::SetScreenSize(2560, 1440);
+  world.Frames(1);
+  RectTransform& knob = Rt("/Canvas/Centre/Knob");
+  kl::Transform& t = knob.transform();
+  // 30 x 40 screen pixels right of and above the parent's centre are 15 x 20 canvas units.
+  t.SetPosition({1480 + 30, 620 + 40, 0});
+  EXPECT_NEAR(knob.AnchoredPosition().x, 15, 1e-3);
+  EXPECT_NEAR(knob.AnchoredPosition().y, 20, 1e-3);
+
+  knob.SetAnchoredPosition({-5, 0});
+  EXPECT_NEAR(t.Position().x, 1480 - 10, 1e-3);
+  EXPECT_NEAR(t.Position().y, 620, 1e-3);
+
+  // Re-parented with its place kept, its anchored position is the offset in the new parent.
+  t.SetParent(&world.world().FindByPath("/Canvas")->transform());
+  EXPECT_NEAR(knob.AnchoredPosition().x, 100 - 5, 1e-3);
+  EXPECT_NEAR(knob.AnchoredPosition().y, -50, 1e-3);
+  world.Frames(1);
+  EXPECT_NEAR(t.Position().x, 1480 - 10, 1e-3) << "the next layout keeps it there";
+}
+
+}  // namespace
