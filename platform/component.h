@@ -123,6 +123,11 @@ TypeInfo BuildType() {
     }
   } else {
     info.kind = TypeKind::Record;
+    // A record that is an engine object (a state behaviour) can be made by name; its fields are
+    // addressed through its Object base.
+    if constexpr (std::is_base_of_v<Object, T> && !std::is_abstract_v<T>) {
+      info.createObject = [] { return static_cast<Object*>(new T()); };
+    }
   }
   if constexpr (!std::is_void_v<typename T::DescribedBase>) {
     info.base = &TypeOf<typename T::DescribedBase>();

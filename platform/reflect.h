@@ -174,6 +174,8 @@ class TypeInfo {
   uint32_t hooks = 0;
   std::function<Component*()> createComponent;  // components
   std::function<Asset*()> createAsset;          // data assets
+  // Records that are engine objects (state behaviours), made by name; owned by the caller.
+  std::function<Object*()> createObject;
 
   // Searches this type, then its bases.
   const FieldInfo* FindField(std::string_view field) const;
@@ -182,7 +184,7 @@ class TypeInfo {
   // All fields including the bases', base first.
   std::vector<const FieldInfo*> AllFields() const;
 
-  // A registered component or data-asset type by name, or nullptr.
+  // A registered component, data-asset or object-record type by name, or nullptr.
   static const TypeInfo* Find(std::string_view typeName);
   static void Register(const TypeInfo& type);
 };
@@ -231,6 +233,8 @@ class TypeBuilder {
       return static_cast<T*>(static_cast<Component*>(self));
     } else if constexpr (std::is_base_of_v<Asset, T>) {
       return static_cast<T*>(static_cast<Asset*>(self));
+    } else if constexpr (std::is_base_of_v<Object, T>) {
+      return static_cast<T*>(static_cast<Object*>(self));
     } else {
       return static_cast<T*>(self);
     }
@@ -294,13 +298,14 @@ template <class T>
 const TypeInfo& TypeOf() {
   static const TypeInfo* info = [] {
     auto* t = new TypeInfo(BuildType<T>());
-    if (t->kind != TypeKind::Record) TypeInfo::Register(*t);
+    if (t->kind != TypeKind::Record || t->createObject) TypeInfo::Register(*t);
     return t;
   }();
   return *info;
 }
 
-// Makes a component or data-asset type known to scene files by its name (in its .cpp file).
+// Makes a component, data-asset or object-record type known to files by its name (in its .cpp
+// file).
 #define KL_REGISTER(Type) \
   [[maybe_unused]] static const ::kl::TypeInfo& kl_registered_##Type = ::kl::TypeOf<Type>()
 
