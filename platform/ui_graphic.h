@@ -39,7 +39,8 @@ class Image : public Graphic {
  public:
   std::shared_ptr<Sprite> sprite;          ///< the picture; none draws a plain rectangle
   std::shared_ptr<Sprite> overrideSprite;  ///< shown instead of `sprite` while set
-  ImageType type = ImageType::Simple;
+  // Simple or Filled ("imageType" in files, where "type" names the component).
+  ImageType imageType = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   bool fillClockwise = true;  ///< direction of a radial sweep
 

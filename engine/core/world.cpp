@@ -495,7 +495,8 @@ void World::Frame(double unscaledDt) {
     s->Animate(time_.deltaTime);
   RunPass(kAnimatorMove, &Component::OnAnimatorMove);
   RunPass(kLateUpdate, &Component::LateUpdate);
-  // 7. Drawing, then routines waiting for the end of the frame.
+  // 7. Immediate-mode labels, drawing, then routines waiting for the end of the frame.
+  RunPass(kGUI, &Component::OnGUI);
   for (auto& s : systems_)
     s->Draw();
   scheduler_.ResumeEndOfFrame();

@@ -15,8 +15,8 @@
 //  5. Routines resume (next frame, scaled and real-time waits, predicates), then delayed
 //     operations (Invoke) run, then objects whose timed destruction is due are destroyed.
 //  6. The systems animate (state machines, animation events); OnAnimatorMove; LateUpdate.
-//  7. The systems draw (windowed; immediate-mode labels), then routines waiting for the end of
-//     the frame resume.
+//  7. OnGUI (immediate-mode labels, recorded for the renderer, also headless), then the systems
+//     draw (windowed), then routines waiting for the end of the frame resume.
 //  8. End of frame: destroyed objects are removed (OnDisable, OnDestroy); a requested scene load
 //     replaces the active scene, whose objects wake at the start of the next frame.
 // Components added during a pass get that pass from the next frame on.

@@ -58,7 +58,7 @@ std::vector<Vector2> Image::VisibleOutline() {
   if (!rt) return {};
   const Rect r = rt->LocalRect();
   const Vector2 lo = r.Min(), hi = r.Max();
-  if (type == ImageType::Simple) return {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+  if (imageType == ImageType::Simple) return {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
   const float f = FillAmount();
   if (f <= 0) return {};
   switch (fillMethod) {
@@ -86,7 +86,7 @@ std::vector<Vector2> Image::VisibleOutline() {
 void Image::Describe(TypeBuilder<Image>& t) {
   t.Field("sprite", &Image::sprite)
       .Field("overrideSprite", &Image::overrideSprite)
-      .Field("type", &Image::type)
+      .Field("imageType", &Image::imageType)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillAmount", &Image::fillAmount_)
       .Field("fillClockwise", &Image::fillClockwise);
