@@ -15,12 +15,13 @@ void InputDevice::QueueKey(KeyCode key, bool down) {
 }
 
 void InputDevice::QueueTap(KeyCode key) {
+  // Both land in one frame's batch, so the release waits for the next frame.
   queued_.push_back({key, true});
-  releaseNextFrame_.push_back(key);
+  queued_.push_back({key, false});
 }
 
 void InputDevice::SetAxis(const std::string& name, float value) {
-  axes_[name] = value;
+  queuedAxes_[name] = Clamp(value, -1.0f, 1.0f);
 }
 
 float InputDevice::Axis(const std::string& name) const {
@@ -33,16 +34,23 @@ void InputDevice::BeginFrame() {
   up_.fill(false);
   std::vector<Change> changes;
   changes.swap(queued_);
-  // Taps queued earlier release now, one frame after their press.
+  std::array<bool, kKeys> pressedNow{};
+  std::array<bool, kKeys> deferred{};
   for (const Change& c : changes) {
     size_t i = Index(c.key);
-    if (c.down && !held_[i]) down_[i] = true;
+    if (!deferred[i] && !c.down && held_[i] && pressedNow[i]) deferred[i] = true;
+    if (deferred[i]) {
+      // Pressed and released in this batch: held for this frame, the rest comes next frame.
+      queued_.push_back(c);
+      continue;
+    }
+    if (c.down && !held_[i]) down_[i] = pressedNow[i] = true;
     if (!c.down && held_[i]) up_[i] = true;
     held_[i] = c.down;
   }
-  for (KeyCode k : releaseNextFrame_)
-    queued_.push_back({k, false});
-  releaseNextFrame_.clear();
+  for (const auto& [name, value] : queuedAxes_)
+    axes_[name] = value;
+  queuedAxes_.clear();
 }
 
 void InputDevice::Reset() {
@@ -50,8 +58,8 @@ void InputDevice::Reset() {
   down_.fill(false);
   up_.fill(false);
   queued_.clear();
-  releaseNextFrame_.clear();
   axes_.clear();
+  queuedAxes_.clear();
 }
 
 namespace {

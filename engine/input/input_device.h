@@ -1,7 +1,9 @@
 #pragma once
 // The device keyboard and pad as the game reads them (platform/input.h). Sources (the window's
 // events, scripts, the bot) queue changes between frames; they take effect when the frame reads
-// its input, so "pressed this frame" is exact.
+// its input, so "pressed this frame" is exact. A key or pad button pressed and released between
+// the same two frames still counts as held for one frame: its release takes effect a frame
+// later. Pad buttons are the keys JoystickButton0..11; pad sticks are named axes.
 #include <array>
 #include <map>
 #include <string>
@@ -18,6 +20,7 @@ class InputDevice {
   void QueueKey(KeyCode key, bool down);
   // A press now and the release one frame later.
   void QueueTap(KeyCode key);
+  // Sets a named axis ("Joypad Left-Right"), clamped to -1..1, from the next input step on.
   void SetAxis(const std::string& name, float value);
   // Applies what was queued (called at the frame's input step).
   void BeginFrame();
@@ -40,8 +43,8 @@ class InputDevice {
   std::array<bool, kKeys> down_{};
   std::array<bool, kKeys> up_{};
   std::vector<Change> queued_;
-  std::vector<KeyCode> releaseNextFrame_;
   std::map<std::string, float, std::less<>> axes_;
+  std::map<std::string, float, std::less<>> queuedAxes_;
 };
 
 }  // namespace kl::engine
