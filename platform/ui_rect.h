@@ -9,9 +9,11 @@
 //
 // A RectTransform places its object: the transform's local x and y follow the anchored
 // position. Moving the transform (SetPosition, a tween, re-parenting) moves the anchored
-// position with it, so both always describe the same place. The layout follows the screen
-// size at every frame's input step and whenever a RectTransform is asked for its rectangle.
-// Main thread.
+// position with it, so both always describe the same place. Files place elements by their
+// anchored position and leave the transform's "position" out; an element whose transform was
+// put somewhere before it first woke (an instance made at a position) keeps that place. The layout
+// follows the screen size at every frame's input step and whenever a RectTransform is asked for its
+// rectangle. Main thread.
 #include <array>
 
 #include "platform/component.h"

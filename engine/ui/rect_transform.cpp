@@ -50,8 +50,10 @@ void RectTransform::Sync(bool parentsDone) {
     ref = Times(anchorPoint - parent->pivot_, ps);
   }
   Vector3 local = transform().LocalPosition();
-  if (placed_ && (local.x != placedAt_.x || local.y != placedAt_.y)) {
-    // Something moved the transform since it was placed: the anchored position follows it.
+  // Something moved the transform since it was placed (or, before the first placement, put it
+  // somewhere: an instance made at a position): the anchored position follows it.
+  Vector2 before = placed_ ? placedAt_ : Vector2();
+  if (local.x != before.x || local.y != before.y) {
     anchoredPosition_ = Vector2(local.x, local.y) - ref;
   }
   local.x = ref.x + anchoredPosition_.x;

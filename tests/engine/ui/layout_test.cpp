@@ -110,4 +110,16 @@ TEST_F(LayoutTest, MovingTheTransformMovesTheAnchoredPositionAndBack) {
   EXPECT_NEAR(t.Position().x, 1480 - 10, 1e-3) << "the next layout keeps it there";
 }
 
+TEST_F(LayoutTest, AnElementPutSomewhereBeforeItWakesKeepsThatPlace) {
+  kl::GameObject* coin = kl::GameObject::Create("Coin");
+  coin->SetActive(false);
+  coin->transform().SetParent(&world.world().FindByPath("/Canvas")->transform());
+  coin->AddComponent<RectTransform>();
+  coin->transform().SetPosition({100, 200, 0});
+  coin->SetActive(true);
+  world.Frames(1);
+  EXPECT_EQ(coin->transform().Position(), (Vector3{100, 200, 0}));
+  EXPECT_NEAR(coin->GetComponent<RectTransform>()->AnchoredPosition().x, 100 - 640, 1e-3);
+}
+
 }  // namespace
