@@ -1,0 +1,36 @@
+#pragma once
+// The process-wide registry of the enemies that have started: it hands out the attack slots
+// (only a few enemies engage the hero at once, the rest keep medium distance) and freezes every
+// enemy when the hero dies. Main thread only.
+#include <vector>
+
+#include "level/ENEMYTACTIC.h"
+#include "platform/game_object.h"
+#include "platform/statics.h"
+
+class EnemyManager {
+ public:
+  // Every enemy that has started in this run and not died, in registration order.
+  static inline kl::Static<std::vector<kl::Ref<kl::GameObject>>> enemyList;
+  // The members of enemyList that exist and are active, as getActiveEnemies last built it.
+  static inline kl::Static<std::vector<kl::Ref<kl::GameObject>>> activeEnemies;
+  // Kept for the scene data's sake; nothing fills it.
+  static inline kl::Static<std::vector<kl::Ref<kl::GameObject>>> enemiesAttackingPlayer;
+
+  // Rebuilds activeEnemies from enemyList.
+  static void getActiveEnemies();
+  // MaxAttackers of the scene's wave controller; 3 when the scene has none.
+  static int MaxEnemyAttacking();
+  // The first MaxEnemyAttacking() active enemies engage, the others keep medium distance.
+  static void SetEnemyTactics();
+  // Takes a dead enemy out of the registry and hands its attack slot on.
+  static void RemoveEnemyFromList(kl::GameObject* enemy);
+  // `enemy` engages; the first other entry of activeEnemies (not rebuilt) keeps medium distance.
+  static void setAgressive(kl::GameObject* enemy);
+  // Every active enemy gets `tactic`.
+  static void ForceEnemyTactic(ENEMYTACTIC tactic);
+  // Every active enemy stops taking decisions.
+  static void DisableAllEnemyAIs();
+  // The hero died: every active enemy stops, and the registry is emptied.
+  static void PlayerHasDied();
+};
