@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 struct Kind {
-  std::string extension;
+  std::vector<std::string> extensions;
   AssetLoader loader;
 };
 
@@ -30,7 +30,13 @@ std::map<std::string, std::shared_ptr<Asset>, std::less<>>& Cache() {
 }  // namespace
 
 bool RegisterAssetLoader(std::string folder, std::string extension, AssetLoader loader) {
-  Kinds()[std::move(folder)] = {std::move(extension), std::move(loader)};
+  return RegisterAssetLoader(std::move(folder), std::vector<std::string>{std::move(extension)},
+                             std::move(loader));
+}
+
+bool RegisterAssetLoader(std::string folder, std::vector<std::string> extensions,
+                         AssetLoader loader) {
+  Kinds()[std::move(folder)] = {std::move(extensions), std::move(loader)};
   return true;
 }
 
@@ -42,10 +48,14 @@ std::string AssetPath(std::string_view folder, std::string_view name) {
   std::string path =
       BuildSettings::Get().assetsDir + "/" + std::string(folder) + "/" + std::string(name);
   auto it = Kinds().find(folder);
-  if (it != Kinds().end() && !std::filesystem::path(std::string(name)).has_extension()) {
-    path += it->second.extension;
+  if (it == Kinds().end() || it->second.extensions.empty() ||
+      std::filesystem::path(std::string(name)).has_extension()) {
+    return path;
   }
-  return path;
+  for (const std::string& extension : it->second.extensions) {
+    if (std::filesystem::exists(path + extension)) return path + extension;
+  }
+  return path + it->second.extensions.front();
 }
 
 }  // namespace engine

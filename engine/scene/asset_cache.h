@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/asset.h"
 
@@ -15,8 +16,13 @@ using AssetLoader =
     std::function<std::shared_ptr<Asset>(const std::string& path, std::string_view name)>;
 // `extension` is appended to the name unless the name already has one (".json" for "prefabs").
 bool RegisterAssetLoader(std::string folder, std::string extension, AssetLoader loader);
+// A kind stored in several formats: a name without extension is looked up with each extension
+// in turn (".json", then ".wav" for "sounds"); the first file that exists is loaded.
+bool RegisterAssetLoader(std::string folder, std::vector<std::string> extensions,
+                         AssetLoader loader);
 void ClearAssetCache();
-// The path an asset of this kind and name would be read from.
+// The path an asset of this kind and name would be read from (for a kind with several
+// extensions, the first that exists, else the first).
 std::string AssetPath(std::string_view folder, std::string_view name);
 
 }  // namespace kl::engine

@@ -1,0 +1,69 @@
+// Sound clips from files: assets/sounds/NAME.json (a recipe, rendered when it loads) or
+// assets/sounds/NAME.wav (16-bit PCM).
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/audio/recipe.h"
+#include "engine/audio/synth.h"
+#include "engine/audio/wav.h"
+#include "engine/scene/asset_cache.h"
+#include "engine/scene/scene_loader.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+
+namespace kl::engine {
+namespace {
+
+std::shared_ptr<Asset> LoadRecipe(const std::string& path) {
+  std::string error;
+  nlohmann::json j = ParseJsonFile(path, error);
+  if (!error.empty()) {
+    Log::Error(error);
+    return nullptr;
+  }
+  synth::Recipe recipe;
+  if (!ReadRecipe(j, recipe, error)) {
+    Log::Error(path + ": " + error);
+    return nullptr;
+  }
+  std::vector<float> samples = synth::Render(recipe);
+  bool audible = false;
+  for (float v : samples)
+    audible = audible || v != 0.0f;
+  if (!audible) {
+    Log::Error(path + ": renders only silence");
+    return nullptr;
+  }
+  return std::make_shared<AudioClip>(std::move(samples), 1, synth::kRate);
+}
+
+std::shared_ptr<Asset> LoadWav(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error(path + ": cannot be read");
+    return nullptr;
+  }
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  WavData wav;
+  std::string error;
+  if (!ReadWav(bytes.str(), wav, error)) {
+    Log::Error(path + ": " + error);
+    return nullptr;
+  }
+  return std::make_shared<AudioClip>(std::move(wav.samples), wav.channels, wav.frequency);
+}
+
+[[maybe_unused]] const bool kSoundLoader =
+    RegisterAssetLoader(AudioClip::kAssetFolder, std::vector<std::string>{".json", ".wav"},
+                        [](const std::string& path, std::string_view) -> std::shared_ptr<Asset> {
+                          std::string extension = std::filesystem::path(path).extension().string();
+                          if (extension == ".json") return LoadRecipe(path);
+                          if (extension == ".wav") return LoadWav(path);
+                          Log::Error(path + ": not a sound file (a .json recipe or a .wav file)");
+                          return nullptr;
+                        });
+
+}  // namespace
+}  // namespace kl::engine
