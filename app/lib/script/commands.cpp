@@ -43,15 +43,16 @@ bool TakeTimeout(Words& words, double& timeout, std::string& error) {
 }
 
 std::string Seconds(double s) {
-  std::ostringstream out;
-  out << s << " s";
-  return out.str();
+  return FormatNumber(s) + " s";
 }
 
 // wait S | wait game S [timeout T] | wait frames N | wait until CONDITION [timeout S]
 Action ReadWait(const Words& given, std::string& error) {
   Words words = given;
-  if (words.size() == 1) {
+  if (words.empty())
+    return Error(error, "expected wait S, wait game S, wait frames N or wait until");
+  const std::string kind = words[0];
+  if (words.size() == 1 && kind != "until" && kind != "game" && kind != "frames") {
     std::optional<double> s = ParseNumber(words[0]);
     if (!s || *s < 0) return Error(error, "expected a number of seconds, found '" + words[0] + "'");
     return [s = *s](Run& run) -> std::optional<Failure> {
@@ -59,9 +60,6 @@ Action ReadWait(const Words& given, std::string& error) {
       return Ok();
     };
   }
-  if (words.empty())
-    return Error(error, "expected wait S, wait game S, wait frames N or wait until");
-  const std::string kind = words[0];
   double timeout = kDefaultTimeout;
   if (kind == "frames") {
     std::optional<int> n = words.size() == 2 ? ParseInt(words[1]) : std::nullopt;
@@ -83,7 +81,7 @@ Action ReadWait(const Words& given, std::string& error) {
       if (run.AdvanceUntil([&] { return time.gameTime + 1e-6 >= end; }, timeout)) return Ok();
       return Failure{Seconds(s) + " of game time within " + Seconds(timeout),
                      Seconds(s - (end - time.gameTime)) + " (time scale " +
-                         std::to_string(time.timeScale) + ")"};
+                         FormatNumber(time.timeScale) + ")"};
     };
   }
   if (kind == "until") {

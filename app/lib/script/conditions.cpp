@@ -79,13 +79,14 @@ Condition PrefsCondition(const Words& words, std::string& error) {
     engine::PrefStore::Value stored = number ? engine::PrefStore::Value(0) : std::string();
     if (it != entries.end()) stored = it->second;
     std::string shown = it == entries.end() ? " (absent)" : "";
+    json shownValue = std::visit([](const auto& v) { return json(v); }, stored);
     if (const auto* text = std::get_if<std::string>(&stored)) {
-      return {CompareTexts(*text, op, expected), json(*text).dump() + shown};
+      return {CompareTexts(*text, op, expected), shownValue.dump() + shown};
     }
     double found =
         std::holds_alternative<int>(stored) ? std::get<int>(stored) : std::get<float>(stored);
-    if (!number) return {false, json(found).dump() + ", a number, not '" + expected + "'"};
-    return {CompareNumbers(found, op, *number), json(found).dump() + shown};
+    if (!number) return {false, shownValue.dump() + ", a number, not '" + expected + "'"};
+    return {CompareNumbers(found, op, *number), shownValue.dump() + shown};
   };
 }
 

@@ -312,9 +312,7 @@ bool ReadTarget(std::string_view text, Target& target, std::string& error) {
     default: {
       size_t blank = text.find(' ');
       if (blank == std::string_view::npos || !FindTarget(text.substr(0, blank))) {
-        error = "expected a target (/Path, #Tag, @Type";
-        error += FindTarget("screen") ? ", screen NAME" : "";
-        error += "), found '" + target.text + "'";
+        error = "expected a target such as /Path, #Tag or @Type, found '" + target.text + "'";
         return false;
       }
       target.base = Target::Base::Word;

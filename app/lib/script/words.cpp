@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 namespace kl::script {
 
@@ -64,6 +65,14 @@ std::string JoinWords(const Words& words, size_t from, size_t to) {
     out += '"';
   }
   return out;
+}
+
+std::string FormatNumber(double value) {
+  if (std::fabs(value) < 1e-9) value = 0;
+  std::ostringstream out;
+  out.precision(6);
+  out << value;
+  return out.str();
 }
 
 std::optional<int> ParseInt(std::string_view word) {

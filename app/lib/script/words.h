@@ -19,6 +19,10 @@ bool SplitWords(std::string_view line, Words& words, std::string& error);
 // The words joined with single blanks, quoting those that need it: the form messages quote.
 std::string JoinWords(const Words& words, size_t from = 0, size_t to = std::string::npos);
 
+// A number as messages show it: up to six significant digits, rounding noise below 1e-9 to 0
+// ("0.516667", "3", "1.5").
+std::string FormatNumber(double value);
+
 // A whole number or a number ("3", "-2", "0.25", "1e3"); nullopt when the word is anything else.
 std::optional<int> ParseInt(std::string_view word);
 std::optional<double> ParseNumber(std::string_view word);

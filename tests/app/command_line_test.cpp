@@ -1,0 +1,232 @@
+// The game binary's command line, where its preference store lives, and whole runs of the
+// binary's entry point: exit statuses, --stats and a store kept between runs.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/lib/data_dir.h"
+#include "app/lib/game_main.h"
+#include "app/lib/options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kl::app::CommandLine;
+
+CommandLine Read(std::vector<std::string> args) {
+  args.insert(args.begin(), "knucklelane");
+  std::vector<const char*> argv;
+  for (const std::string& a : args)
+    argv.push_back(a.c_str());
+  return kl::app::ReadCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+struct Ran {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Ran Main(std::vector<std::string> args) {
+  args.insert(args.begin(), "knucklelane");
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int status = kl::app::GameMain(static_cast<int>(argv.size()), argv.data());
+  std::string out = testing::internal::GetCapturedStdout();
+  return {status, out, testing::internal::GetCapturedStderr()};
+}
+
+// A fresh path of this process (CTest runs tests side by side).
+fs::path TempPath(const std::string& name) {
+  fs::path p = fs::path(testing::TempDir()) / ("kl_cli_" + std::to_string(getpid()) + "_" + name);
+  fs::remove_all(p);
+  return p;
+}
+
+std::string WriteScript(const std::string& name, const std::string& text) {
+  fs::path p = TempPath(name + ".kls");
+  std::ofstream(p) << text;
+  return p.string();
+}
+
+TEST(CommandLineTest, OptionsAreReadIntoTheRunsSettings) {
+  CommandLine line =
+      Read({"--script", "a.kls", "--scene", "Arena", "--mode", "2", "--level", "7", "--seed", "42",
+            "--fps", "30", "--data-dir", "d", "--offline", "--stats", "--enemies", "50"});
+  ASSERT_TRUE(line.options) << line.err;
+  const kl::app::Options& o = *line.options;
+  EXPECT_EQ(o.script, "a.kls");
+  EXPECT_EQ(o.scene, "Arena");
+  EXPECT_EQ(o.mode, 2);
+  EXPECT_EQ(o.level, 7);
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.fps, 30);
+  EXPECT_EQ(o.dataDir, "d");
+  EXPECT_TRUE(o.offline && o.stats);
+  EXPECT_EQ(o.enemies, 50);
+  EXPECT_TRUE(o.Headless());
+
+  EXPECT_FALSE(Read({"--script", "a.kls", "--window"}).options->Headless());
+  EXPECT_FALSE(Read({}).options->Headless());
+  EXPECT_EQ(Read({}).options->fps, 60);
+  EXPECT_EQ(Read({}).options->seed, 1u);
+  EXPECT_EQ(Read({"--screenshot", "a.png", "--at", "2.5"}).options->at, 2.5);
+}
+
+TEST(CommandLineTest, MistakesExitWithStatusTwoAndSayWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--fps", "0"}, "--fps"},
+      {{"--fps", "fast"}, "--fps"},
+      {{"--headless", "--window"}, "excludes"},
+      {{"--screenshot", "a.png"}, "--at"},
+      {{"--mode", "-1"}, "--mode"},
+      {{"--remote-config", "/nonexistent/remote.json"}, "/nonexistent/remote.json"},
+      {{"--bogus"}, "--bogus"},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = Read(c.args);
+    EXPECT_FALSE(line.options) << c.args[0];
+    EXPECT_EQ(line.status, 2) << c.args[0];
+    EXPECT_NE(line.err.find(c.says), std::string::npos) << line.err;
+  }
+}
+
+TEST(CommandLineTest, HelpAndVersionPrintAndExitWithZero) {
+  CommandLine help = Read({"--help"});
+  EXPECT_FALSE(help.options);
+  EXPECT_EQ(help.status, 0);
+  for (const char* part :
+       {"--data-dir", "--screenshot", "--remote-config", "10 minutes", "Exit status"})
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  CommandLine version = Read({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("knucklelane ") + KL_VERSION + "\n");
+}
+
+// Points the user's data directories (XDG_DATA_HOME, HOME) at temporary ones.
+class GameRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+  fs::path xdg = TempPath("run-xdg");
+  fs::path home = TempPath("run-home");
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(GameRunTest, ThePreferenceStoreLivesInTheDataDirectory) {
+  kl::app::Options o;
+  fs::path file;
+  std::string error;
+
+  fs::path dir = TempPath("data") / "nested";
+  o.dataDir = dir.string();
+  ASSERT_TRUE(kl::app::PrefsFile(o, file, error)) << error;
+  EXPECT_EQ(file, dir / "prefs.db");
+  EXPECT_TRUE(fs::is_directory(dir));
+
+  fs::path notDir = TempPath("plain-file");
+  std::ofstream(notDir) << "x";
+  o.dataDir = notDir.string();
+  EXPECT_FALSE(kl::app::PrefsFile(o, file, error));
+  EXPECT_NE(error.find("--data-dir: " + notDir.string()), std::string::npos) << error;
+
+  o.dataDir.clear();
+  o.script = "a.kls";
+  ASSERT_TRUE(kl::app::PrefsFile(o, file, error));
+  EXPECT_TRUE(file.empty());
+
+  o.script.clear();
+  ASSERT_TRUE(kl::app::PrefsFile(o, file, error));
+  EXPECT_EQ(file, xdg / "knucklelane" / "prefs.db");
+  unsetenv("XDG_DATA_HOME");
+  ASSERT_TRUE(kl::app::PrefsFile(o, file, error));
+  EXPECT_EQ(file, home / ".local/share/knucklelane/prefs.db");
+  EXPECT_TRUE(fs::is_directory(home / ".local/share/knucklelane"));
+}
+
+TEST_F(GameRunTest, RunsExitWithTheStatusOfTheirOutcome) {
+  std::string passes = WriteScript("passes", "wait frames 1\nexpect @ClockSample.frame == 2\n");
+  std::string fails = WriteScript("fails", "expect @ClockSample.frame == 5\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {{"--script", passes, "--scene", "SampleTiming"}, 0, ""},
+      {{"--script", fails, "--scene", "SampleTiming"},
+       1,
+       "fails.kls:1: expected @ClockSample.frame == 5, found 1"},
+      {{"--script", "/nonexistent/x.kls"}, 2, "/nonexistent/x.kls: cannot be read"},
+      {{"--script", passes, "--scene", "Nowhere"}, 2, "--scene: no scene 'Nowhere'"},
+      {{"--script", passes, "--scene", "99"}, 2, "(build index 99) cannot be loaded"},
+      {{"--autoplay"}, 2, "the bot is not available in this build"},
+      {{"--screenshot", "a.png", "--at", "1"}, 2, "not available in this build"},
+      {{"--window", "--script", passes, "--scene", "SampleTiming"},
+       0,
+       "windowed play is not available in this build; the game runs headless"},
+  };
+  for (const Case& c : cases) {
+    Ran r = Main(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[0] << " " << c.args[1] << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(GameRunTest, StatsArePrintedAtExit) {
+  std::string script = WriteScript("stats", "wait frames 9\n");
+  Ran r = Main({"--script", script, "--scene", "SampleTiming", "--fps", "30", "--stats"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("frames: 10\n"), std::string::npos) << r.out;
+  for (const char* figure : {"frame_ms_mean: ", "speedup: ", "startup_ms: ", "peak_rss_mb: "})
+    EXPECT_NE(r.out.find(figure), std::string::npos) << figure;
+  EXPECT_EQ(r.out.find("render_ms_mean"), std::string::npos);
+}
+
+TEST_F(GameRunTest, AHeadlessRunWithoutAScriptLastsTenMinutesOfClockTime) {
+  Ran r = Main({"--headless", "--scene", "SampleTiming", "--stats"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("frames: 36000\n"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(xdg / "knucklelane" / "prefs.db"));
+}
+
+TEST_F(GameRunTest, AStoreInTheDataDirectoryOutlivesTheRun) {
+  fs::path dir = TempPath("kept");
+  std::string write = WriteScript("write", "prefs set int coins 5\n");
+  std::string read = WriteScript("read", "expect prefs coins == 5\nexpect prefs whichmode == 3\n");
+  std::string fresh = WriteScript("fresh", "expect prefs coins absent\n");
+  EXPECT_EQ(Main({"--script", write, "--scene", "SampleTiming", "--data-dir", dir}).status, 0);
+  Ran again = Main({"--script", read, "--scene", "SampleTiming", "--data-dir", dir, "--mode", "3"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_TRUE(fs::exists(dir / "prefs.db"));
+  EXPECT_EQ(Main({"--script", fresh, "--scene", "SampleTiming"}).status, 0);
+  EXPECT_FALSE(fs::exists(xdg / "knucklelane"));
+}
+
+}  // namespace
