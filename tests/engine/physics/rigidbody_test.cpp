@@ -142,6 +142,17 @@ TEST(Rigidbody, ATimeScaleOfZeroStopsTheSimulationAndAHalfSlowsIt) {
   EXPECT_NEAR(mover.Position().x, 1.0f, 0.021f);
 }
 
+TEST(Rigidbody, BodiesFallByTheGravitySetting) {
+  TestWorld world;
+  EXPECT_EQ(kl::Physics::Gravity(), Vector3(0, -9.81f, 0));
+  kl::Physics::SetGravity({0, -20, 0});
+  LoadObjects(world, {Unit("Hero", "Player", {0, 50, 0})});
+  unsigned long long before = world.world().time().fixedStep;
+  world.Seconds(0.5);
+  float steps = static_cast<float>(world.world().time().fixedStep - before);
+  EXPECT_NEAR(BodyOf("Hero")->Velocity().y, -20.0f * 0.02f * steps, 1e-3f);
+}
+
 TEST(Rigidbody, IgnoredLayerPairsPassThroughEachOther) {
   TestWorld world;
   kl::Physics::IgnoreLayerCollision(kl::Layers::NameToLayer("Player"),
