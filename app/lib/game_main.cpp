@@ -35,6 +35,13 @@ int CheckAvailable(const Options& o) {
   if (!o.Headless()) {
     std::cerr << "windowed play is not available in this build; the game runs headless\n";
   }
+  if (o.enemies) {
+    std::cerr << "--enemies: no arena in this build takes an enemy count; it is not used\n";
+  }
+  if (!o.remoteConfig.empty() || !o.services.empty()) {
+    std::cerr << "--remote-config, --services: the service stand-ins are not in this build; "
+                 "the files are not used\n";
+  }
   return 0;
 }
 

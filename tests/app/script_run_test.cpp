@@ -288,6 +288,9 @@ TEST_F(ScriptRunTest, AQuitStopsTheScriptWhenLinesRemain) {
             "t.kls:1: the game quit after 'call /A ScriptRunProbe.Quit'; the lines "
             "after it did not run");
   EXPECT_EQ(Probe("/A").hits, 0);
+
+  o = Run("wait until @ScriptRunProbe.hits > 0");
+  EXPECT_EQ(o.message, "t.kls:1: expected @ScriptRunProbe.hits > 0, found the game quit first");
 }
 
 TEST_F(ScriptRunTest, RegisteredWordsJoinTheLanguage) {

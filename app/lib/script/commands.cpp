@@ -18,6 +18,7 @@ namespace kl::script {
 namespace {
 
 constexpr double kDefaultTimeout = 60;
+constexpr const char* kQuitFirst = "the game quit first";
 
 std::optional<Failure> Ok() {
   return std::nullopt;
@@ -79,6 +80,7 @@ Action ReadWait(const Words& given, std::string& error) {
       TimeState& time = World::Current().time();
       double end = time.gameTime + s;
       if (run.AdvanceUntil([&] { return time.gameTime + 1e-6 >= end; }, timeout)) return Ok();
+      if (Application::QuitRequested()) return Failure{Seconds(s) + " of game time", kQuitFirst};
       return Failure{Seconds(s) + " of game time within " + Seconds(timeout),
                      Seconds(s - (end - time.gameTime)) + " (time scale " +
                          FormatNumber(time.timeScale) + ")"};
@@ -92,6 +94,7 @@ Action ReadWait(const Words& given, std::string& error) {
     std::string text = JoinWords(rest);
     return [condition, text, timeout](Run& run) -> std::optional<Failure> {
       if (run.AdvanceUntil([&] { return condition().holds; }, timeout)) return Ok();
+      if (Application::QuitRequested()) return Failure{text, kQuitFirst};
       return Failure{text + " within " + Seconds(timeout), condition().found};
     };
   }
