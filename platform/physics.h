@@ -80,6 +80,7 @@ class Collider : public Component {
 
   ~Collider() override;
 
+  // Which of the collider types this is.
   virtual ColliderKind Kind() const = 0;
   // The world-space axis-aligned box around the collider as its transform places it now; empty
   // (zero centre and size) while the collider is disabled or its object inactive.
@@ -150,15 +151,17 @@ struct RaycastHit {
 };
 
 namespace Physics {
-// The gravity of the simulation, units per second squared; (0, -9.81, 0) unless set.
+// The gravity of the simulation, units per second squared; (0, -9.81, 0) unless set. A
+// process-wide setting, taken up at the next fixed step; one that is not a number is refused
+// with an error log line.
 Vector3 Gravity();
 void SetGravity(Vector3 gravity);
 
 // Makes colliders on layers a and b pass through each other (ignore = true) or collide again
 // (false); triggers between them report nothing either. Layers outside 0..31 are refused with an
-// error log line. Takes effect at the next fixed step. Gravity and the matrix are process-wide
-// settings; a non-finite gravity is refused with an error log line.
+// error log line. A process-wide setting, taken up at the next fixed step.
 void IgnoreLayerCollision(int a, int b, bool ignore = true);
+// Whether layers a and b are set to pass through each other; false for layers outside 0..31.
 bool GetIgnoreLayerCollision(int a, int b);
 
 // Overlap tests against the colliders on the layers of `mask`, trigger colliders left out. The
