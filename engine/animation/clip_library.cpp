@@ -1,0 +1,29 @@
+#include "engine/animation/clip_library.h"
+
+#include "engine/scene/asset_cache.h"
+#include "engine/scene/scene_loader.h"
+#include "platform/log.h"
+
+namespace kl::engine {
+namespace {
+
+std::shared_ptr<Asset> LoadClipLibrary(const std::string& path, std::string_view) {
+  std::string error;
+  nlohmann::json root = ParseJsonFile(path, error);
+  FileReader reader(path);
+  auto library = std::make_shared<ClipLibrary>();
+  bool ok = error.empty() ? reader.ObjectWithKeys(root, "", {"poses", "clips"}) &&
+                                ReadClipSection(root, reader, library->clips)
+                          : reader.FailWith(error);
+  if (!ok) {
+    Log::Error(reader.Error());
+    return nullptr;
+  }
+  return library;
+}
+
+[[maybe_unused]] const bool kClipLibraryLoader =
+    RegisterAssetLoader(ClipLibrary::kAssetFolder, ".json", LoadClipLibrary);
+
+}  // namespace
+}  // namespace kl::engine
