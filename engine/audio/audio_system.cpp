@@ -77,7 +77,7 @@ void AudioSystem::Stop(const AudioSource& source) {
 }
 
 bool AudioSystem::Loops(const Voice& v, const AudioSource& source) const {
-  return !v.oneShot && source.loop;
+  return !v.oneShot && source.loop && v.clip->Length() > 0;
 }
 
 double AudioSystem::OffsetNow(const Voice& v, const AudioSource& source) const {

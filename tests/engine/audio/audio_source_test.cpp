@@ -127,6 +127,42 @@ TEST_F(AudioSourceTest, ANonLoopingVoiceEndsOnceItsLengthHasPassedAtItsPitch) {
   }
 }
 
+TEST_F(AudioSourceTest, SeekingMovesTheVoiceAndWhenItEnds) {
+  AudioSource& source = Source("Tape", Clip("LevelComplete", 1.0));
+  source.Play();
+  world.Frames(6);
+  source.SetPlaybackTime(0.75f);
+  double seek = Now();
+  EXPECT_FLOAT_EQ(source.PlaybackTime(), 0.75f);
+  world.Seconds(0.2);
+  EXPECT_NEAR(source.PlaybackTime(), 0.95, 1e-4);
+  world.Seconds(0.1);
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_NEAR(Played().back().endTime, seek + 0.25, 1e-6);
+}
+
+TEST_F(AudioSourceTest, ATemporaryPositionedSourcePlaysItsWholeClipAndGoesAway) {
+  // The way the game plays a sound at a place: a new object with a fully 3D source that
+  // destroys itself after the clip's length.
+  kl::GameObject::Create("Ears")->AddComponent<kl::AudioListener>();
+  std::shared_ptr<AudioClip> clip = Clip("GlassBreak", 0.51);  // ends between two frames
+  kl::GameObject* temp = kl::GameObject::Create("GlassBreak");
+  temp->transform().SetPosition({8, 0, 0});
+  auto* source = temp->AddComponent<AudioSource>();
+  source->clip = clip;
+  source->spatialBlend = 1;
+  source->minDistance = 4;
+  source->Play();
+  double start = Now();
+  kl::Destroy(temp, clip->Length());
+  world.Frames(1);
+  EXPECT_FLOAT_EQ(Played()[0].heardVolume, 0.5f);
+  EXPECT_FLOAT_EQ(Played()[0].pan, 1.0f);
+  world.Seconds(0.6);
+  EXPECT_EQ(kl::GameObject::Find("GlassBreak"), nullptr);
+  EXPECT_NEAR(Played()[0].endTime, start + 0.51, 1e-6) << "it ended by itself, not cut short";
+}
+
 TEST_F(AudioSourceTest, ALoopingVoicePlaysOnUntilStoppedAndWrapsItsTime) {
   AudioSource& source = Source("Music", Clip("MenuMusic", 0.4));
   source.loop = true;
