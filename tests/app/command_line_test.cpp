@@ -113,16 +113,19 @@ TEST(CommandLineTest, HelpAndVersionPrintAndExitWithZero) {
   EXPECT_EQ(version.out, std::string("knucklelane ") + KL_VERSION + "\n");
 }
 
-// Points the user's data directories (XDG_DATA_HOME, HOME) at temporary ones.
+// Points the user's data directories (XDG_DATA_HOME, HOME) at temporary ones and hides any
+// display, so runs stay headless.
 class GameRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+    for (const char* name : {"XDG_DATA_HOME", "HOME", "DISPLAY", "WAYLAND_DISPLAY"}) {
       const char* value = std::getenv(name);
       saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
     }
     setenv("XDG_DATA_HOME", xdg.c_str(), 1);
     setenv("HOME", home.c_str(), 1);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
   }
   void TearDown() override {
     for (const auto& [name, value] : saved_) {
@@ -187,10 +190,8 @@ TEST_F(GameRunTest, RunsExitWithTheStatusOfTheirOutcome) {
       {{"--script", passes, "--scene", "Nowhere"}, 2, "--scene: no scene 'Nowhere'"},
       {{"--script", passes, "--scene", "99"}, 2, "(build index 99) cannot be loaded"},
       {{"--autoplay"}, 2, "the bot is not available in this build"},
-      {{"--screenshot", "a.png", "--at", "1"}, 2, "not available in this build"},
-      {{"--window", "--script", passes, "--scene", "SampleTiming"},
-       0,
-       "windowed play is not available in this build; the game runs headless"},
+      {{"--headless", "--screenshot", "a.png", "--at", "1"}, 2, "--screenshot: screenshots need a"},
+      {{"--window", "--script", passes, "--scene", "SampleTiming"}, 0, "the game runs headless"},
   };
   for (const Case& c : cases) {
     Ran r = Main(c.args);

@@ -1,6 +1,5 @@
 // The scenario language's own commands: waiting, operations and fields, stored keys, scenes,
 // keys, the device clock, reachability, focus and expectations. (`dump` lives in dump.cpp.)
-#include <cmath>
 
 #include "app/lib/script/conditions.h"
 #include "app/lib/script/registry.h"
@@ -57,7 +56,7 @@ Action ReadWait(const Words& given, std::string& error) {
     std::optional<double> s = ParseNumber(words[0]);
     if (!s || *s < 0) return Error(error, "expected a number of seconds, found '" + words[0] + "'");
     return [s = *s](Run& run) -> std::optional<Failure> {
-      run.AdvanceFrames(static_cast<int>(std::ceil(s / run.FrameLength() - 1e-6)));
+      run.AdvanceSeconds(s);
       return Ok();
     };
   }

@@ -1,5 +1,6 @@
 #include "app/lib/script/registry.h"
 
+#include <cmath>
 #include <map>
 
 #include "platform/log.h"
@@ -37,6 +38,10 @@ const typename Map::mapped_type* Lookup(const Map& map, std::string_view word) {
   return it == map.end() ? nullptr : &it->second;
 }
 }  // namespace
+
+bool Run::AdvanceSeconds(double seconds) {
+  return AdvanceFrames(static_cast<int>(std::ceil(seconds / FrameLength() - 1e-6)));
+}
 
 bool RegisterCommand(std::string word, CommandReader reader) {
   return Add(Registered().commands, "command", std::move(word), std::move(reader));

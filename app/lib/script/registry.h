@@ -52,6 +52,9 @@ class Run {
   virtual double FrameLength() const = 0;
   // Runs `frames` frames. Returns false when the game asked to quit first.
   virtual bool AdvanceFrames(int frames) = 0;
+  // Runs the frames that cover `seconds` of clock time (up to the first frame whose clock has
+  // reached now + seconds: 30 frames for 0.5 s at 60 fps). False when the game asked to quit.
+  bool AdvanceSeconds(double seconds);
   // Runs frames until `done` holds (it is checked before each frame, so a condition that already
   // holds runs none) or until `timeoutSeconds` of clock time have passed. Returns whether `done`
   // held; false also when the game asked to quit first.
