@@ -49,7 +49,8 @@ struct ArticulatedPose {
   Vector3 root;
   float lean = 0;
 
-  // Every angle, the root and the lean interpolated linearly; `t` is limited to 0..1.
+  // Every angle, the root and the lean interpolated linearly; `t` is limited to 0..1. Any
+  // thread; cannot fail.
   static ArticulatedPose Lerp(const ArticulatedPose& a, const ArticulatedPose& b, float t);
   bool operator==(const ArticulatedPose&) const = default;
 
@@ -91,7 +92,8 @@ PoseSkeleton SolvePose(const ArticulatedPose& pose, const FigureProportions& siz
 class AnimatorController : public Asset {
  public:
   static constexpr const char* kAssetFolder = "animators";
-  // Whether the controller defines a parameter (of any kind) or a state of this name.
+  // Whether the controller defines a parameter (of any kind) or a state of this name; false
+  // when it does not. Any thread (the asset does not change once loaded).
   virtual bool HasParameter(std::string_view name) const = 0;
   virtual bool HasState(std::string_view name) const = 0;
 };
@@ -119,7 +121,7 @@ class Animator : public Component {
   KL_TYPE(Animator)
   std::shared_ptr<AnimatorController> controller;  ///< the state machine it plays, by name
   bool applyRootMotion = false;  ///< move this object's local position by the clips' root offset
-  float speed = 1.0f;            ///< playback rate factor; 0 or less holds the animation
+  float speed = 1.0f;            ///< playback rate factor; 0 or less holds the state's time
 
   Animator();
   ~Animator() override;
@@ -137,23 +139,26 @@ class Animator : public Component {
   // The value of a float parameter; 0 for an unknown name (logged once per name).
   float GetFloat(std::string_view name) const;
 
+  // The rest is main thread, any phase.
   // The current state's name; "" without a controller.
   std::string CurrentStateName() const;
   // The current state's time in clip lengths (1.5 = one and a half times through); 0 without
   // a controller.
   float NormalizedTime() const;
-  // Whether the pose is still cross-fading from the previous state into the current one.
+  // Whether the pose is still cross-fading from the previous state into the current one;
+  // false without a controller.
   bool IsInTransition() const;
   // The current articulated pose (blended during a cross-fade); the rest pose without a
   // controller.
   const ArticulatedPose& Pose() const;
 
+  // Join and leave the animation step.
   void OnEnable() override;
   void OnDisable() override;
 
   static void Describe(TypeBuilder<Animator>& t);
 
-  // The engine's playback state (engine/animation).
+  // The engine's playback state (engine/animation); for the engine only.
   struct Playback;
   Playback& playback() const { return *playback_; }
 

@@ -94,7 +94,7 @@ bool Animator::Playback::Current(const Animator& self) const {
 
 void Animator::Playback::Advance(Animator& self, float dt) {
   if (!Bind(self)) return;
-  std::shared_ptr<const engine::ControllerData> keep = data;
+  // While advancing, the playback keeps its controller (a new one binds at the next advance).
   advancing = true;
   struct Done {
     bool& flag;

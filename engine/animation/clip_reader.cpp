@@ -103,52 +103,51 @@ bool ReadRootMotion(const json& j, const std::string& place, FileReader& r, Anim
   return true;
 }
 
-std::shared_ptr<AnimationClip> ReadClip(const json& j, const std::string& name,
-                                        const std::string& place, PoseTable& poses, FileReader& r) {
+bool ReadPoseTrack(const json& keys, const std::string& place, PoseTable& poses, FileReader& r,
+                   AnimationClip& clip) {
+  for (size_t i = 0; i < keys.size(); ++i) {
+    std::string kplace = place + "/" + std::to_string(i);
+    const json& k = keys[i];
+    PoseKey key;
+    if (!k.is_object() || !k.contains("time")) return r.Fail(kplace, "missing \"time\"");
+    if (!r.Number(k, "time", kplace, key.time)) return false;
+    if (key.time < 0 || key.time > clip.length) return r.Fail(kplace + "/time", "outside the clip");
+    if (!poses.Read(k, kplace, {"time"}, key.pose)) return false;
+    clip.poseKeys.push_back(key);
+  }
+  std::stable_sort(clip.poseKeys.begin(), clip.poseKeys.end(),
+                   [](const PoseKey& a, const PoseKey& b) { return a.time < b.time; });
+  return true;
+}
+
+bool ReadClip(const json& j, const std::string& place, PoseTable& poses, FileReader& r,
+              AnimationClip& clip) {
   if (!r.ObjectWithKeys(j, place, {"length", "loop", "rootMotion", "events", "pose"})) {
-    return nullptr;
+    return false;
   }
-  auto clip = std::make_shared<AnimationClip>();
-  clip->name = name;
-  if (!j.contains("length")) return r.Fail(place, "missing \"length\""), nullptr;
-  if (!r.Number(j, "length", place, clip->length) || !r.Flag(j, "loop", place, clip->loop)) {
-    return nullptr;
+  if (!j.contains("length")) return r.Fail(place, "missing \"length\"");
+  if (!r.Number(j, "length", place, clip.length) || !r.Flag(j, "loop", place, clip.loop)) {
+    return false;
   }
-  if (clip->length < 0.01f) {
-    return r.Fail(place + "/length", "a clip lasts at least 0.01 s"), nullptr;
-  }
+  if (clip.length < 0.01f) return r.Fail(place + "/length", "a clip lasts at least 0.01 s");
   if (j.contains("rootMotion") &&
-      !ReadRootMotion(j["rootMotion"], place + "/rootMotion", r, *clip)) {
-    return nullptr;
+      !ReadRootMotion(j["rootMotion"], place + "/rootMotion", r, clip)) {
+    return false;
   }
   const json* events = nullptr;
-  if (!r.List(j, "events", place, events)) return nullptr;
+  if (!r.List(j, "events", place, events)) return false;
   for (size_t i = 0; events && i < events->size(); ++i) {
     ClipEvent e;
-    if (!ReadEvent((*events)[i], place + "/events/" + std::to_string(i), clip->length, r, e)) {
-      return nullptr;
+    if (!ReadEvent((*events)[i], place + "/events/" + std::to_string(i), clip.length, r, e)) {
+      return false;
     }
-    clip->events.push_back(std::move(e));
+    clip.events.push_back(std::move(e));
   }
-  std::stable_sort(clip->events.begin(), clip->events.end(),
+  std::stable_sort(clip.events.begin(), clip.events.end(),
                    [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
   const json* keys = nullptr;
-  if (!r.List(j, "pose", place, keys)) return nullptr;
-  for (size_t i = 0; keys && i < keys->size(); ++i) {
-    std::string kplace = place + "/pose/" + std::to_string(i);
-    const json& k = (*keys)[i];
-    PoseKey key;
-    if (!k.is_object() || !k.contains("time")) return r.Fail(kplace, "missing \"time\""), nullptr;
-    if (!r.Number(k, "time", kplace, key.time)) return nullptr;
-    if (key.time < 0 || key.time > clip->length) {
-      return r.Fail(kplace + "/time", "outside the clip"), nullptr;
-    }
-    if (!poses.Read(k, kplace, {"time"}, key.pose)) return nullptr;
-    clip->poseKeys.push_back(key);
-  }
-  std::stable_sort(clip->poseKeys.begin(), clip->poseKeys.end(),
-                   [](const PoseKey& a, const PoseKey& b) { return a.time < b.time; });
-  return clip;
+  if (!r.List(j, "pose", place, keys)) return false;
+  return !keys || ReadPoseTrack(*keys, place + "/pose", poses, r, clip);
 }
 
 }  // namespace
@@ -170,8 +169,9 @@ bool ReadClipSection(const json& root, FileReader& reader, ClipMap& clips) {
   if (!root.contains("clips")) return true;
   if (!root["clips"].is_object()) return reader.Fail("/clips", "expected an object of clips");
   for (const auto& [name, value] : root["clips"].items()) {
-    auto clip = ReadClip(value, name, "/clips/" + name, table, reader);
-    if (!clip) return false;
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = name;
+    if (!ReadClip(value, "/clips/" + name, table, reader, *clip)) return false;
     clips[name] = std::move(clip);
   }
   return true;

@@ -10,8 +10,9 @@
 //       "Whoosh"}], "pose": [{"time": 0, "from": "Guard"}, {"time": 0.15, "from": "Guard",
 //       "lowerArmR": [90, 0, 0]}]
 //   }, ...}
-// A pose (named, or a key of a clip's pose track) starts from the named pose "from" (the rest
-// pose without it) and sets the joints it names (fields of ArticulatedPose). An event's "arg"
+// A pose (named, or a key of a clip's pose track) starts from the named pose "from" of the same
+// file (the rest pose without it) and sets the joints it names (fields of ArticulatedPose). Keys
+// at the same time make a cut: the track jumps from the first to the second. An event's "arg"
 // is a text, a whole number (int) or a number with a fraction (float).
 #include <map>
 #include <memory>

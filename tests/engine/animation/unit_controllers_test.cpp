@@ -2,8 +2,10 @@
 // sets, the states its triggers reach, the events its attacks fire, and poses that read as what
 // they are.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 #include "engine/animation/controller_data.h"
@@ -372,6 +374,28 @@ TEST(UnitControllersTest, TheEnergyBlastSpawnsItsProjectileAndTheComboLungesForw
   world.Seconds(1.2);
   EXPECT_NEAR(a->transform().LocalPosition().x, -0.5f, 1e-3f);
   EXPECT_NEAR(a->transform().LocalPosition().z, 0.0f, 1e-6f);
+}
+
+TEST(UnitControllersTest, SceneFilesNameTheControllerAndSetTheAnimatorsFields) {
+  TestWorld world;
+  world.LoadSceneJson(R"({"objects": [{"name": "Thug", "children": [{"name": "Model",
+    "components": [{"type": "Animator", "controller": "Enemy", "applyRootMotion": true,
+                    "speed": 1.5}]}]}]})");
+  auto* a = kl::GameObject::Find("Model")->GetComponent<kl::Animator>();
+  ASSERT_TRUE(a->controller);
+  EXPECT_EQ(a->controller->Name(), "Enemy");
+  EXPECT_TRUE(a->applyRootMotion);
+  EXPECT_FLOAT_EQ(a->speed, 1.5f);
+  world.Frames(1);
+  EXPECT_EQ(a->CurrentStateName(), "Idle");
+
+  std::string path =
+      ::testing::TempDir() + "/kl_missing_controller_" + std::to_string(getpid()) + ".json";
+  std::ofstream(path) << R"({"objects": [{"name": "M", "components": [
+    {"type": "Animator", "controller": "Nobody"}]}]})";
+  EXPECT_FALSE(world.world().LoadFile(path, "Missing"));
+  EXPECT_EQ(world.ErrorLines().back(),
+            path + ": /objects/0/components/0/controller: no resource 'Nobody' in animators");
 }
 
 }  // namespace
