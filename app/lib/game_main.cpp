@@ -1,5 +1,6 @@
 #include "app/lib/game_main.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "app/lib/data_dir.h"
@@ -7,6 +8,8 @@
 #include "app/lib/run_stats.h"
 #include "app/lib/script/script.h"
 #include "app/lib/script/words.h"
+#include "app/lib/windowed/display.h"
+#include "app/lib/windowed/windowed_run.h"
 #include "core/PrefKeys.h"
 #include "engine/core/runtime.h"
 #include "platform/app.h"
@@ -27,13 +30,10 @@ int CheckAvailable(const Options& o) {
     std::cerr << "--autoplay: the bot is not available in this build\n";
     return 2;
   }
-  if (!o.screenshot.empty()) {
-    std::cerr << "--screenshot: screenshots need a renderer, which is not available in this "
-                 "build\n";
+  if (!o.screenshot.empty() && o.Headless()) {
+    std::cerr << "--screenshot: screenshots need a window (not with --headless, or a script "
+                 "without --window)\n";
     return 2;
-  }
-  if (!o.Headless()) {
-    std::cerr << "windowed play is not available in this build; the game runs headless\n";
   }
   if (o.enemies) {
     std::cerr << "--enemies: no arena in this build takes an enemy count; it is not used\n";
@@ -49,6 +49,12 @@ int CheckAvailable(const Options& o) {
 bool LoadFirstScene(World& world, const std::string& scene) {
   const auto& list = world.BuildList();
   int index = 0;
+  // A scene file outside the build list (test and benchmark fixtures).
+  if (scene.ends_with(".json")) {
+    if (world.LoadFile(scene, std::filesystem::path(scene).stem().string())) return true;
+    std::cerr << "--scene: the scene file " << scene << " cannot be loaded\n";
+    return false;
+  }
   if (!scene.empty()) {
     if (std::optional<int> i = script::ParseInt(scene)) {
       index = *i;
@@ -94,8 +100,19 @@ int Run(const Options& o) {
   if (o.level) Prefs::SetInt(PrefKeys::selectedlevel, *o.level);
   if (!LoadFirstScene(world, o.scene)) return 2;
 
-  const double frameLength = 1.0 / o.fps;
   RunStats stats;
+  if (!o.Headless()) {
+    std::string why;
+    if (std::unique_ptr<Display> display = OpenDisplay(why)) {
+      int status = RunWindowed(*display, runtime, o, o.script.empty() ? nullptr : &script, stats);
+      if (o.stats) stats.Print(std::cout, world.time().gameTime);
+      return status;
+    }
+    std::cerr << why << "; the game runs headless\n";
+    if (!o.screenshot.empty()) return 2;
+  }
+
+  const double frameLength = 1.0 / o.fps;
   auto frame = [&] {
     auto began = RunStats::Clock::now();
     runtime.Frame(frameLength);

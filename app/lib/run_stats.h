@@ -12,15 +12,20 @@ class RunStats {
   // Records one frame that took `spent` of wall time inside the world's frame (logic, physics,
   // animation). The first frame also ends the start-up period.
   void FrameDone(Clock::time_point began, Clock::duration spent);
+  // Records the CPU time one windowed frame spent drawing (kept out of FrameDone's `spent`).
+  void RenderDone(Clock::duration drawn);
 
-  // Prints "frames: N", "frame_ms_mean: X", "speedup: X" (game seconds per wall second since the
-  // first frame began), "startup_ms: X" (process start to the end of the first frame) and
-  // "peak_rss_mb: X", one a line. `gameSeconds`: game time the run covered.
+  // Prints "frames: N", "frame_ms_mean: X", "render_ms_mean: X" (windowed runs only), "speedup: X"
+  // (game seconds per wall second since the first frame began), "startup_ms: X" (process start to
+  // the end of the first frame) and "peak_rss_mb: X", one a line. `gameSeconds`: game time the run
+  // covered.
   void Print(std::ostream& out, double gameSeconds) const;
 
  private:
   long long frames_ = 0;
   Clock::duration spent_{};
+  long long renderFrames_ = 0;
+  Clock::duration drawn_{};
   Clock::time_point firstBegan_{};
   Clock::time_point firstEnded_{};
 };

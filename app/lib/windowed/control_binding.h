@@ -1,0 +1,48 @@
+#pragma once
+// Keyboard and game pad playing the on-screen touch controls: the arrows and the pad's left
+// stick hold the on-screen joystick's knob towards their direction; Z, X, Space, C, A and 1-6
+// (and the pad's buttons) hold the on-screen buttons whose `actionDown` is punch, kick, jump,
+// defend, the combo and the six special moves. Each control is pressed through pointer events
+// of a pointer of its own, exactly where a finger would press it, so keys, pad, mouse and touch
+// work together without one source releasing another's press. Main thread, between frames.
+#include <map>
+#include <optional>
+
+#include "core/UNITSTATE.h"
+#include "platform/input.h"
+#include "platform/math.h"
+
+namespace kl::app {
+
+class ControlBinding {
+ public:
+  // The first pointer id the binding uses (touches count from 0, the mouse is -1).
+  static constexpr int kFirstPointerId = 1000;
+
+  // A key or pad button went down or up (pad buttons as JoystickButton0..).
+  void SetKey(KeyCode key, bool down);
+  // The pad's left stick, each axis -1..1, +y up.
+  void SetStick(Vector2 stick);
+  // Presses, moves and releases the on-screen controls the held keys and the stick ask for
+  // (queued for the next frame's input step). A control that is not on screen is left alone.
+  void Apply();
+  // Releases every control the binding holds (the window lost focus).
+  void ReleaseAll();
+
+  // The combat action a key or pad button holds, if any.
+  static std::optional<INPUTACTION> ActionOf(KeyCode key);
+
+ private:
+  struct Held {
+    int pointerId;
+    Vector2 at;
+  };
+  Vector2 Direction() const;
+
+  std::map<KeyCode, bool> keys_;
+  Vector2 stick_;
+  std::map<INPUTACTION, Held> pressed_;  // on-screen buttons held by the binding
+  std::optional<Held> knob_;             // the joystick, while held
+};
+
+}  // namespace kl::app

@@ -1,0 +1,45 @@
+#pragma once
+// The window's input events into the engine: the mouse as one pointer and touches as pointers
+// 0, 1, ... (SDL counts y down from the top, the interface up from the bottom); keys and game
+// controller buttons as device keys; the controller's left stick as the axes "Joypad
+// Left-Right" and "Joypad Up-Down"; and all of these playing the on-screen controls through
+// ControlBinding. Main thread, between frames.
+#include <SDL.h>
+
+#include <map>
+#include <optional>
+
+#include "app/lib/windowed/control_binding.h"
+#include "platform/input.h"
+
+namespace kl::app {
+
+class DeviceInput {
+ public:
+  DeviceInput() = default;
+  ~DeviceInput();
+  DeviceInput(const DeviceInput&) = delete;
+  DeviceInput& operator=(const DeviceInput&) = delete;
+
+  // Drawable pixels per window coordinate (mouse positions come in window coordinates).
+  void SetWindowScale(float x, float y);
+  // Takes one event; `screenHeight` is the drawable height in pixels.
+  void Handle(const SDL_Event& event, int screenHeight);
+  // After the frame's events: the on-screen controls follow the held keys and the stick.
+  void Apply() { binding_.Apply(); }
+
+  // The engine's key for an SDL key, if the game knows it.
+  static std::optional<KeyCode> KeyOf(SDL_Keycode key);
+
+ private:
+  Vector2 MousePosition(int x, int y, int screenHeight) const;
+  int FingerSlot(SDL_FingerID finger, bool add);
+
+  float scaleX_ = 1, scaleY_ = 1;
+  ControlBinding binding_;
+  Vector2 stick_;
+  std::map<SDL_FingerID, int> fingers_;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;
+};
+
+}  // namespace kl::app

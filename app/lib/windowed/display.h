@@ -1,0 +1,41 @@
+#pragma once
+// What the windowed frame loop needs of a window: its events, showing a drawn frame, reading the
+// frame back as a picture and the time spent drawing. The window and its drawing live in render/,
+// which registers a way to open one at start-up; builds without render/ have none, and then the
+// game runs headless. Main thread.
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace kl::app {
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Takes the window's pending events into the engine (pointer, keys, pad, resize, focus).
+  // Returns false once the window has been closed.
+  virtual bool PumpEvents() = 0;
+  // Shows the frame the last world frame drew.
+  virtual void Present() = 0;
+  // Writes the last drawn frame to `path` as a PNG. Returns an empty text on success, else why
+  // it could not be written.
+  virtual std::string SaveScreenshot(const std::string& path) = 0;
+  // CPU time spent drawing since the previous call (zero when nothing was drawn).
+  virtual std::chrono::steady_clock::duration TakeDrawTime() = 0;
+};
+
+// Opens a window, or returns nullptr with the reason in `error`.
+using DisplayOpener = std::unique_ptr<Display> (*)(std::string& error);
+
+// Called once at start-up by the library that provides windows. Returns true (for static
+// initialisers).
+bool RegisterDisplayOpener(DisplayOpener opener);
+// Opens a window with the registered opener. Returns nullptr with the reason in `error` when no
+// opener was registered or the window cannot be opened.
+std::unique_ptr<Display> OpenDisplay(std::string& error);
+
+// The window of this run while the windowed loop runs (screenshot commands use it), or nullptr.
+Display* CurrentDisplay();
+void SetCurrentDisplay(Display* display);
+
+}  // namespace kl::app

@@ -1,0 +1,91 @@
+#include "app/lib/windowed/windowed_run.h"
+
+#include <algorithm>
+#include <iostream>
+#include <thread>
+
+#include "engine/audio/audio_system.h"
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/time.h"
+
+namespace kl::app {
+
+namespace {
+
+// The longest wall-clock frame the game is given: after a stall the game slows down rather
+// than jumping ahead.
+constexpr double kLongestFrame = 0.25;
+
+class CurrentDisplayScope {
+ public:
+  explicit CurrentDisplayScope(Display& d) { SetCurrentDisplay(&d); }
+  ~CurrentDisplayScope() { SetCurrentDisplay(nullptr); }
+  CurrentDisplayScope(const CurrentDisplayScope&) = delete;
+  CurrentDisplayScope& operator=(const CurrentDisplayScope&) = delete;
+};
+
+}  // namespace
+
+int RunWindowed(Display& display, engine::Runtime& runtime, const Options& o,
+                const script::Script* script, RunStats& stats) {
+  CurrentDisplayScope current(display);
+  World& world = runtime.world();
+  if (auto* audio = world.GetSystem<engine::AudioSystem>()) audio->StartOutput();
+
+  const double frameLength = 1.0 / o.fps;
+  bool open = true;
+  bool shotTaken = o.screenshot.empty();
+  int status = 0;
+  auto frame = [&](double seconds) {
+    if (!display.PumpEvents() && open) {
+      open = false;
+      Application::Quit();
+    }
+    auto began = RunStats::Clock::now();
+    runtime.Frame(seconds);
+    auto spent = RunStats::Clock::now() - began;
+    auto drawn = display.TakeDrawTime();
+    stats.FrameDone(began, spent - std::min(drawn, spent));
+    stats.RenderDone(drawn);
+    if (!shotTaken && world.time().gameTime + 1e-9 >= o.at.value_or(0)) {
+      shotTaken = true;
+      if (std::string error = display.SaveScreenshot(o.screenshot); !error.empty()) {
+        std::cerr << "--screenshot: " << error << '\n';
+        status = 2;
+      } else {
+        Log::Info("screenshot written: " + o.screenshot);
+      }
+    }
+    display.Present();
+  };
+
+  frame(frameLength);
+  if (script) {
+    script::ScriptRunner runner([&] { frame(frameLength); }, frameLength);
+    script::Outcome outcome = runner.Execute(*script);
+    if (outcome.status != 0) std::cerr << outcome.message << '\n';
+    return outcome.status != 0 ? outcome.status : status;
+  }
+  if (!o.screenshot.empty()) {
+    while (!shotTaken && !Application::QuitRequested())
+      frame(frameLength);
+    if (shotTaken) return status;
+    std::cerr << "--screenshot: the game quit before game time " << *o.at << '\n';
+    return 2;
+  }
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  while (!Application::QuitRequested()) {
+    if (int fps = Time::TargetFrameRate(); fps > 0)
+      std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(1.0 / fps)));
+    Clock::time_point now = Clock::now();
+    double seconds = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
+    last = now;
+    frame(seconds);
+  }
+  return status;
+}
+
+}  // namespace kl::app

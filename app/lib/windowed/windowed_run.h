@@ -1,0 +1,22 @@
+#pragma once
+// The windowed frame loop: the window's events before each frame, the frame (which draws), the
+// picture shown. Interactive play runs on the wall clock, each frame as long as the time that
+// passed, capped at the scene's target frame rate when it sets one; scripted runs and
+// screenshot runs advance the clock by one frame length of --fps per frame, so their pictures
+// and outcomes repeat from run to run. Main thread.
+#include "app/lib/options.h"
+#include "app/lib/run_stats.h"
+#include "app/lib/script/script.h"
+#include "app/lib/windowed/display.h"
+#include "engine/core/runtime.h"
+
+namespace kl::app {
+
+// Runs the game in `display` from the first scene's first frame until the window closes, the
+// game quits, the script ends or (without a script) the screenshot of --at is written. `script`
+// is null without --script. Returns the exit status: 0, 1 for a failed expectation, 2 when the
+// script's files or the screenshot cannot be written.
+int RunWindowed(Display& display, engine::Runtime& runtime, const Options& options,
+                const script::Script* script, RunStats& stats);
+
+}  // namespace kl::app

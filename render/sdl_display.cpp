@@ -1,0 +1,168 @@
+#include "render/sdl_display.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "engine/core/app_state.h"
+#include "engine/core/system_registry.h"
+#include "platform/app.h"
+#include "platform/log.h"
+
+namespace kl::render {
+
+namespace {
+
+SdlDisplay* gActive = nullptr;
+
+// Draws the frame of the world at its drawing step while a window is open.
+class RenderSystem final : public System {
+ public:
+  void Draw() override {
+    if (SdlDisplay* display = SdlDisplay::Active()) display->DrawFrame();
+  }
+};
+
+}  // namespace
+
+KL_SYSTEM(RenderSystem, 1000);
+
+[[maybe_unused]] static const bool kRegistered = app::RegisterDisplayOpener(&SdlDisplay::Open);
+
+std::unique_ptr<app::Display> SdlDisplay::Open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    error = std::string("no display can be opened (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  std::unique_ptr<SdlDisplay> d(new SdlDisplay());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  d->window_ =
+      SDL_CreateWindow("Knuckle Lane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       Application::ScreenWidth(), Application::ScreenHeight(),
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!d->window_) {
+    error = std::string("no window can be opened (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  d->context_ = SDL_GL_CreateContext(d->window_);
+  if (!d->context_) {
+    error = std::string("no OpenGL 3.3 context (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  SDL_GL_SetSwapInterval(0);
+  d->world_ = std::make_unique<WorldPass>();
+  d->ui_ = std::make_unique<UiPass>();
+  if (!d->world_->Init(error) || !d->ui_->Init(KL_FONT_FILE, error)) return nullptr;
+  d->FollowSize();
+  Log::Info(std::string("window open: OpenGL ") +
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  gActive = d.get();
+  return d;
+}
+
+SdlDisplay::~SdlDisplay() {
+  if (gActive == this) gActive = nullptr;
+  world_.reset();
+  ui_.reset();
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+SdlDisplay* SdlDisplay::Active() {
+  return gActive;
+}
+
+void SdlDisplay::FollowSize() {
+  SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  if (width_ > 0 && height_ > 0) Application::SetScreenSize(width_, height_);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  input_.SetWindowScale(w > 0 ? static_cast<float>(width_) / static_cast<float>(w) : 1,
+                        h > 0 ? static_cast<float>(height_) / static_cast<float>(h) : 1);
+}
+
+bool SdlDisplay::PumpEvents() {
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      open = false;
+    } else if (e.type == SDL_WINDOWEVENT) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          open = false;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          FollowSize();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+          bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+          input_.Handle(e, height_);
+          if (engine::AppState::Get().focused != focused) {
+            engine::AppState::Get().focused = focused;
+            World::Current().BroadcastFocus(focused);
+          }
+          break;
+        }
+        default:
+          break;
+      }
+    } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+      fullscreen_ = !fullscreen_;
+      SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      FollowSize();
+    } else {
+      input_.Handle(e, height_);
+    }
+  }
+  input_.Apply();
+  return open;
+}
+
+void SdlDisplay::DrawFrame() {
+  auto began = std::chrono::steady_clock::now();
+  world_->Draw(width_, height_);
+  ui_->Draw(width_, height_);
+  drawn_ += std::chrono::steady_clock::now() - began;
+}
+
+void SdlDisplay::Present() {
+  SDL_GL_SwapWindow(window_);
+}
+
+std::string SdlDisplay::SaveScreenshot(const std::string& path) {
+  if (width_ <= 0 || height_ <= 0) return "the window has no size";
+  // The frame is drawn again (the shown one may already have been swapped away); that drawing
+  // does not count as the game's.
+  auto drawn = drawn_;
+  DrawFrame();
+  drawn_ = drawn;
+  std::vector<unsigned char> pixels(static_cast<size_t>(width_) * height_ * 3);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  if (glGetError() != GL_NO_ERROR) return "the frame cannot be read back";
+  // OpenGL's rows go up from the bottom; the picture's rows go down from the top.
+  stbi_flip_vertically_on_write(1);
+  if (!stbi_write_png(path.c_str(), width_, height_, 3, pixels.data(), width_ * 3))
+    return "cannot write " + path;
+  return {};
+}
+
+std::chrono::steady_clock::duration SdlDisplay::TakeDrawTime() {
+  auto drawn = drawn_;
+  drawn_ = {};
+  return drawn;
+}
+
+}  // namespace kl::render

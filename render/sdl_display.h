@@ -1,0 +1,49 @@
+#pragma once
+// The game's window: SDL2 with an OpenGL 3.3 core context. It turns the window's events into the
+// engine's input, application state and focus, toggles full screen on F11, and draws each frame
+// (the world, then the interface) when the world reaches its drawing step. Main thread.
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/lib/windowed/device_input.h"
+#include "app/lib/windowed/display.h"
+#include "render/ui_pass.h"
+#include "render/world_pass.h"
+
+namespace kl::render {
+
+class SdlDisplay final : public app::Display {
+ public:
+  // Opens the window. Returns nullptr with the reason in `error` when no display, no OpenGL 3.3
+  // context or no shader can be had.
+  static std::unique_ptr<app::Display> Open(std::string& error);
+  ~SdlDisplay() override;
+
+  bool PumpEvents() override;
+  void Present() override;
+  std::string SaveScreenshot(const std::string& path) override;
+  std::chrono::steady_clock::duration TakeDrawTime() override;
+
+  // The open window that draws the current world's frames, or nullptr.
+  static SdlDisplay* Active();
+  // Draws the current world's frame into the back buffer (the drawing step).
+  void DrawFrame();
+
+ private:
+  SdlDisplay() = default;
+  void FollowSize();
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<WorldPass> world_;
+  std::unique_ptr<UiPass> ui_;
+  app::DeviceInput input_;
+  int width_ = 0, height_ = 0;
+  bool fullscreen_ = false;
+  std::chrono::steady_clock::duration drawn_{};
+};
+
+}  // namespace kl::render

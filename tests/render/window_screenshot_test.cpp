@@ -1,0 +1,141 @@
+// The windowed game under a virtual X server with Mesa's software renderer: it opens its window,
+// draws a street with the hero and enemies, and writes what it drew as a PNG.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGame = fs::path(KL_TEST_TOOLS_DIR) / ".." / ".." / "app" / "knucklelane";
+const fs::path kStreet = fs::path(__FILE__).parent_path() / "fixtures" / "street.json";
+
+std::string Quoted(const fs::path& p) {
+  return "'" + p.string() + "'";
+}
+
+// Runs `command` under a fresh virtual display; returns its exit status.
+int UnderXvfb(const std::string& command) {
+  std::string line = "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 " +
+                     command + " >/dev/null 2>&1";
+  int status = std::system(line.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool XvfbStarts() {
+  return UnderXvfb("true") == 0;
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+  const unsigned char* At(int x, int y) const { return pixels.get() + (y * width + x) * 3; }
+};
+
+Picture Decode(const fs::path& file) {
+  Picture p;
+  int channels = 0;
+  p.pixels.reset(stbi_load(file.c_str(), &p.width, &p.height, &channels, 3));
+  return p;
+}
+
+class WindowedGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!XvfbStarts()) GTEST_SKIP() << "Xvfb cannot start here, so no window can be opened";
+    dir_ = fs::temp_directory_path() /
+           ("kl_render_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  fs::path dir_;
+};
+
+TEST_F(WindowedGame, ScreenshotShowsTheStreetWithTheHeroInTheMiddle) {
+  fs::path shot = dir_ / "street.png";
+  ASSERT_EQ(UnderXvfb(Quoted(kGame) + " --window --scene " + Quoted(kStreet) + " --screenshot " +
+                      Quoted(shot) + " --at 0.5 --data-dir " + Quoted(dir_)),
+            0);
+  Picture p = Decode(shot);
+  ASSERT_TRUE(p.pixels) << "the screenshot is not a PNG: " << shot;
+  EXPECT_EQ(p.width, 1280);
+  EXPECT_EQ(p.height, 720);
+
+  // Not blank: the sky, the street, buildings and figures give many different colours.
+  std::set<int> colours;
+  for (int y = 0; y < p.height; y += 4)
+    for (int x = 0; x < p.width; x += 4) {
+      const unsigned char* c = p.At(x, y);
+      colours.insert((c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4));
+    }
+  EXPECT_GT(colours.size(), 40u);
+
+  // The hero's yellow shirt, lit, in the middle of the picture; nothing else there is yellow.
+  auto yellow = [](const unsigned char* c) {
+    return c[0] > 90 && c[1] > 0.6 * c[0] && c[2] < 0.3 * c[0];
+  };
+  int centre = 0, edges = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      bool middle =
+          x > p.width * 0.4 && x < p.width * 0.6 && y > p.height * 0.3 && y < p.height * 0.75;
+      (middle ? centre : edges) += yellow(p.At(x, y));
+    }
+  EXPECT_GT(centre, 1500);
+  EXPECT_LT(edges, centre / 2);
+}
+
+TEST_F(WindowedGame, ScriptedWindowedRunTakesScreenshotsAndGoesOn) {
+  fs::path script = dir_ / "shots.kls";
+  fs::path first = dir_ / "first.png", second = dir_ / "second.png";
+  std::ofstream(script) << "screenshot " << first.string()
+                        << "\nfocus lost\nwait 0.2\nfocus gained\n"
+                        << "screenshot " << second.string() << "\nexpect scene street\n";
+  ASSERT_EQ(UnderXvfb(Quoted(kGame) + " --window --script " + Quoted(script) + " --scene " +
+                      Quoted(kStreet) + " --data-dir " + Quoted(dir_)),
+            0);
+  for (const fs::path& shot : {first, second}) {
+    Picture p = Decode(shot);
+    ASSERT_TRUE(p.pixels) << shot;
+    EXPECT_EQ(p.width, 1280);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Without a window there is nothing to take a picture of: the run says so and fails.
+TEST(HeadlessScreenshot, IsRefusedAsAFailure) {
+  fs::path dir =
+      fs::temp_directory_path() /
+      ("kl_render_headless_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::create_directories(dir);
+  fs::path script = dir / "shot.kls";
+  std::ofstream(script) << "screenshot " << (dir / "never.png").string() << "\n";
+  const std::string cases[] = {
+      "--headless --screenshot " + Quoted(dir / "never.png") + " --at 1",
+      "--script " + Quoted(script),
+  };
+  for (const std::string& args : cases) {
+    std::string line = Quoted(kGame) + " --scene " + Quoted(kStreet) + " --data-dir " +
+                       Quoted(dir) + " " + args + " >/dev/null 2>&1";
+    int status = std::system(line.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << args;
+    EXPECT_FALSE(fs::exists(dir / "never.png")) << args;
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
