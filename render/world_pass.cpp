@@ -1,5 +1,6 @@
 #include "render/world_pass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -204,20 +205,35 @@ void WorldPass::Upload(Mesh mesh, const std::vector<float>& vertices,
   m.indexCount = static_cast<GLsizei>(indices.size());
 }
 
-void WorldPass::DrawList(Mesh mesh, const std::vector<Instance>& list) {
+void WorldPass::UploadInstances() {
+  // Every list of the frame goes into a fresh buffer at once, so no draw waits for an earlier
+  // one to finish with the buffer.
+  size_t total = instances_.Count() * sizeof(Instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  instanceCapacity_ = std::max(instanceCapacity_, total);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+               GL_STREAM_DRAW);
+  size_t offset = 0;
+  for (bool blended : {false, true})
+    for (int m = 0; m < kMeshCount; ++m) {
+      const auto& list = blended ? instances_.Blended(static_cast<Mesh>(m))
+                                 : instances_.Opaque(static_cast<Mesh>(m));
+      size_t bytes = list.size() * sizeof(Instance);
+      if (bytes)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
+                        static_cast<GLsizeiptr>(bytes), list.data());
+      offsets_[blended][m] = offset;
+      offset += bytes;
+    }
+}
+
+void WorldPass::DrawList(Mesh mesh, const std::vector<Instance>& list, size_t offset) {
   if (list.empty()) return;
   const MeshBuffers& m = meshes_[static_cast<int>(mesh)];
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  size_t bytes = list.size() * sizeof(Instance);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
-                 GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.data());
   constexpr GLsizei stride = sizeof(Instance);
-  auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+  auto at = [offset](size_t field) { return reinterpret_cast<const void*>(offset + field); };
   for (GLuint row = 0; row < 3; ++row) {
     glVertexAttribPointer(2 + row, 4, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(Instance, model) + row * 4 * sizeof(float)));
@@ -250,18 +266,19 @@ void WorldPass::Draw(int width, int height) {
   SetColor(fog_, light.fog);
   glUniform1f(fogDensity_, light.fogDensity);
 
+  UploadInstances();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   for (int m = 0; m < kMeshCount; ++m)
-    DrawList(static_cast<Mesh>(m), instances_.Opaque(static_cast<Mesh>(m)));
+    DrawList(static_cast<Mesh>(m), instances_.Opaque(static_cast<Mesh>(m)), offsets_[0][m]);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   for (int m = 0; m < kMeshCount; ++m)
-    DrawList(static_cast<Mesh>(m), instances_.Blended(static_cast<Mesh>(m)));
+    DrawList(static_cast<Mesh>(m), instances_.Blended(static_cast<Mesh>(m)), offsets_[1][m]);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);

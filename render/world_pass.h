@@ -30,7 +30,8 @@ class WorldPass {
     GLsizei indexCount = 0;
   };
   void Upload(Mesh mesh, const std::vector<float>& vertices, const std::vector<unsigned>& indices);
-  void DrawList(Mesh mesh, const std::vector<Instance>& list);
+  void UploadInstances();
+  void DrawList(Mesh mesh, const std::vector<Instance>& list, size_t offset);
 
   GLuint program_ = 0;
   GLint viewProj_ = -1, eye_ = -1, sunDir_ = -1, sun_ = -1, ambient_ = -1, fog_ = -1,
@@ -38,6 +39,7 @@ class WorldPass {
   MeshBuffers meshes_[kMeshCount];
   GLuint instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
+  size_t offsets_[2][kMeshCount] = {};  // byte offsets of the opaque and blended lists
   InstanceLists instances_;
 };
 

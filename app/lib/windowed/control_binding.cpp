@@ -88,6 +88,8 @@ void ControlBinding::Apply() {
   std::map<INPUTACTION, bool> wanted;
   for (const auto& [key, down] : keys_)
     if (std::optional<INPUTACTION> action = ActionOf(key)) wanted[*action] |= down;
+  for (const auto& [action, held] : pressed_)
+    wanted.try_emplace(action, false);
   for (const auto& [action, want] : wanted) {
     auto held = pressed_.find(action);
     if (want && held == pressed_.end()) {

@@ -1,0 +1,143 @@
+// Keyboard and pad playing the on-screen controls through pointers of their own, beside the
+// mouse and touches.
+#include "app/lib/windowed/control_binding.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/pointer_input.h"
+#include "platform/game_object.h"
+#include "platform/ui_events.h"
+#include "player/input/InputManager.h"
+#include "player/input/UIButton.h"
+#include "support/test_world.h"
+
+namespace kl {
+namespace {
+
+// A canvas at one unit per pixel with a punch button at (100, 100), a kick button at (300, 100)
+// and a joystick of radius 40 at (640, 200), with the scene's input manager.
+constexpr const char* kControls = R"({"objects": [
+  {"id": 1, "name": "InputManager", "components": [{"type": "InputManager"}]},
+  {"id": 2, "name": "Canvas", "components": [{"type": "RectTransform"},
+    {"type": "Canvas", "referenceResolution": [0, 0]}],
+   "children": [
+    {"id": 3, "name": "Punch", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+       "anchoredPosition": [100, 100], "sizeDelta": [80, 80]},
+      {"type": "Image"}, {"type": "UIButton", "actionDown": "PUNCH"}]},
+    {"id": 4, "name": "Kick", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+       "anchoredPosition": [300, 100], "sizeDelta": [80, 80]},
+      {"type": "Image"}, {"type": "UIButton", "actionDown": "KICK"}]},
+    {"id": 5, "name": "Stick", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+       "anchoredPosition": [640, 200], "sizeDelta": [120, 120]},
+      {"type": "Image"}, {"type": "UIJoystick", "handle": 7, "radius": 40}],
+     "children": [{"id": 6, "name": "Knob", "components": [
+       {"type": "RectTransform", "id": 7, "sizeDelta": [40, 40]}, {"type": "Image"}]}]}
+  ]}
+]})";
+
+class ControlBindingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world_.LoadSceneJson(kControls);
+    world_.Frames(1);
+  }
+  bool Pressed(const char* name) {
+    return GameObject::Find(name)->GetComponent<UIButton>()->pressed;
+  }
+  Vector2 Dir() { return GameObject::Find("InputManager")->GetComponent<InputManager>()->dir; }
+  void Step() {
+    binding_.Apply();
+    world_.Frames(1);
+  }
+
+  test::TestWorld world_;
+  app::ControlBinding binding_;
+};
+
+TEST_F(ControlBindingTest, KeysAndPadButtonsHoldTheButtonOfTheirAction) {
+  const struct {
+    KeyCode key;
+    const char* button;
+  } cases[] = {{KeyCode::Z, "/Canvas/Punch"},
+               {KeyCode::JoystickButton2, "/Canvas/Punch"},
+               {KeyCode::X, "/Canvas/Kick"},
+               {KeyCode::JoystickButton3, "/Canvas/Kick"}};
+  for (const auto& c : cases) {
+    binding_.SetKey(c.key, true);
+    Step();
+    EXPECT_TRUE(Pressed(c.button)) << c.button;
+    Step();
+    EXPECT_TRUE(Pressed(c.button)) << "held, not tapped: " << c.button;
+    binding_.SetKey(c.key, false);
+    Step();
+    EXPECT_FALSE(Pressed(c.button)) << c.button;
+  }
+}
+
+TEST_F(ControlBindingTest, KeyAndPadForOneButtonReleaseItOnlyWhenBothAreUp) {
+  binding_.SetKey(KeyCode::Z, true);
+  binding_.SetKey(KeyCode::JoystickButton2, true);
+  Step();
+  binding_.SetKey(KeyCode::Z, false);
+  Step();
+  EXPECT_TRUE(Pressed("/Canvas/Punch"));
+  binding_.SetKey(KeyCode::JoystickButton2, false);
+  Step();
+  EXPECT_FALSE(Pressed("/Canvas/Punch"));
+}
+
+TEST_F(ControlBindingTest, AKeyDoesNotReleaseWhatTheMouseHolds) {
+  engine::PointerInput::QueueDown(kMousePointerId, {300, 100});
+  binding_.SetKey(KeyCode::Z, true);
+  Step();
+  ASSERT_TRUE(Pressed("/Canvas/Kick"));
+  ASSERT_TRUE(Pressed("/Canvas/Punch"));
+  binding_.SetKey(KeyCode::Z, false);
+  Step();
+  EXPECT_FALSE(Pressed("/Canvas/Punch"));
+  EXPECT_TRUE(Pressed("/Canvas/Kick"));
+}
+
+TEST_F(ControlBindingTest, ArrowsAndStickPushTheJoystick) {
+  binding_.SetKey(KeyCode::Right, true);
+  Step();
+  EXPECT_NEAR(Dir().x, 1, 1e-4);
+  EXPECT_NEAR(Dir().y, 0, 1e-4);
+  binding_.SetKey(KeyCode::Up, true);
+  Step();
+  EXPECT_NEAR(Dir().x, 0.7071f, 1e-3);
+  EXPECT_NEAR(Dir().y, 0.7071f, 1e-3);
+  binding_.SetKey(KeyCode::Right, false);
+  binding_.SetKey(KeyCode::Up, false);
+  Step();
+  Step();
+  EXPECT_EQ(Dir().x, 0);
+  EXPECT_EQ(Dir().y, 0);
+
+  // The stick, with a small dead zone; the arrows win over it.
+  binding_.SetStick({0.1f, 0.1f});
+  Step();
+  EXPECT_EQ(Dir().x, 0);
+  binding_.SetStick({0, -0.9f});
+  Step();
+  EXPECT_NEAR(Dir().y, -1, 1e-4);
+  binding_.SetKey(KeyCode::Left, true);
+  Step();
+  EXPECT_NEAR(Dir().x, -1, 1e-4);
+}
+
+TEST_F(ControlBindingTest, ReleaseAllLetsGoOfEverything) {
+  binding_.SetKey(KeyCode::Z, true);
+  binding_.SetKey(KeyCode::Left, true);
+  Step();
+  binding_.ReleaseAll();
+  world_.Frames(2);
+  EXPECT_FALSE(Pressed("/Canvas/Punch"));
+  EXPECT_EQ(Dir().x, 0);
+}
+
+}  // namespace
+}  // namespace kl
