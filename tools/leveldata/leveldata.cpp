@@ -1,0 +1,73 @@
+// The level data tool: builds the layouts of all sixty levels from the difficulty table
+// (assets/levels/difficulty.json) and writes one scene document per mode: the mode 1 level
+// scene assets/scenes/Game.json and the layouts of modes 2 and 3 as assets/levels/Game2.json and
+// assets/levels/Game3.json.
+//
+//   leveldata ASSETS_DIR           write the documents
+//   leveldata --check ASSETS_DIR   exit 1 (naming the stale files) when a written document
+//                                  differs from what the table gives now
+// Exit status 2: the table cannot be read or is not valid (the reason is printed).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/leveldata/layout.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool check = false;
+  std::string assets;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--check") {
+      check = true;
+    } else {
+      assets = arg;
+    }
+  }
+  if (assets.empty()) {
+    std::cerr << "usage: leveldata [--check] ASSETS_DIR\n";
+    return 2;
+  }
+  std::string error;
+  std::vector<leveldata::Document> documents = leveldata::BuildAll(assets, error);
+  if (!error.empty()) {
+    std::cerr << "leveldata: " << error << "\n";
+    return 2;
+  }
+  int stale = 0;
+  for (const leveldata::Document& doc : documents) {
+    std::filesystem::path path = std::filesystem::path(assets) / doc.relativePath;
+    if (check) {
+      if (ReadFile(path) != doc.text) {
+        std::cerr << "leveldata: " << path.string()
+                  << " is stale; run build/tools/leveldata/leveldata assets\n";
+        ++stale;
+      }
+      continue;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << doc.text;
+    if (!out) {
+      std::cerr << "leveldata: cannot write " << path.string() << "\n";
+      return 2;
+    }
+    std::cout << "wrote " << path.string() << "\n";
+  }
+  return stale > 0 ? 1 : 0;
+}
