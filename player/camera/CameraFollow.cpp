@@ -17,6 +17,8 @@ void CameraFollow::Start() {
 }
 
 void CameraFollow::Update() {
+  // A hero spawned after the rig started (or respawned) is picked up when it appears.
+  if (!target) SetPlayerAsTarget();
   kl::GameObject* t = target.Get();
   if (!t) return;
   kl::Vector3 c = transform().Position();
