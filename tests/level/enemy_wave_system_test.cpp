@@ -10,6 +10,9 @@
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/time.h"
+#include "player/camera/CameraFollow.h"
+#include "player/ui/HandPointer.h"
 #include "player/ui/UIManager.h"
 
 namespace {
@@ -38,6 +41,7 @@ json Arena(const std::string& name, int id, float x, bool active) {
 struct Options {
   bool withInterface = true;
   bool withMenu = true;
+  bool withCamera = false;
   json waveFields = json::object();
 };
 
@@ -78,6 +82,14 @@ class WaveTest : public ::testing::Test {
       objects.push_back(image);
       objects.push_back(Object("Menu", 51, {0, 0, 0},
                                json::array({{{"type", "MainMenu"}, {"congratulationimage", 50}}})));
+    }
+    if (o.withCamera) {
+      objects.push_back(Object("Rig", 60, {0, 0, 0}, json::array({{{"type", "CameraFollow"}}})));
+      json cam = Object("MainCamera", 61, {0, 0, 0},
+                        json::array({{{"type", "Camera"}}, {{"type", "CamSlowMotionDelay"}}}));
+      cam["tag"] = "MainCamera";
+      objects.push_back(cam);
+      objects.push_back(Object("Pointer", 62, {0, 0, 0}, json::array({{{"type", "HandPointer"}}})));
     }
     level_test::Load(world, objects);
     system = kl::FindObjectOfType<EnemyWaveSystem>();
@@ -135,6 +147,33 @@ TEST_F(WaveTest, AClearedWaveOpensAGateThatStartsTheNextWaveWhenTheHeroEntersIt)
   world.Frames(3);
   EXPECT_NE(Named("C"), nullptr);
   EXPECT_EQ(Named("Gate1"), nullptr) << "the gate is destroyed once passed";
+}
+
+TEST_F(WaveTest, TheCameraKeepsToTheCurrentArenaAndThePointerUrgesOnBetweenWaves) {
+  LoadLevel({.withCamera = true});
+  auto* follow = kl::FindObjectOfType<CameraFollow>();
+  auto* hand = kl::FindObjectOfType<HandPointer>();
+  EXPECT_EQ(follow->CurrentAreaCollider.Get(), Named("Gate1")->GetComponent<kl::BoxCollider>());
+  EXPECT_FALSE(hand->HandActive) << "the first wave starts at once";
+  Kill(Named("A"));
+  Kill(Named("B"));
+  EXPECT_EQ(follow->CurrentAreaCollider.Get(), Named("Gate2")->GetComponent<kl::BoxCollider>());
+  EXPECT_TRUE(hand->HandActive);
+  EXPECT_FLOAT_EQ(hand->startTime, kl::Time::GameTime() + hand->delayBeforeStart);
+  Named("Hero")->transform().SetPosition({8, 0, 0});
+  world.Frames(3);
+  EXPECT_FALSE(hand->HandActive);
+}
+
+TEST_F(WaveTest, SlowMotionOnTheLastHitDelaysTheSequenceByItsLength) {
+  LoadLevel({.withCamera = true, .waveFields = {{"activateSlowMotionOnLastHit", true}}});
+  ClearWaves();
+  EXPECT_LT(kl::Time::TimeScale(), 1.0f);
+  world.Seconds(4.5);
+  EXPECT_NE(Named("Hero"), nullptr) << "without slow motion it would be gone after 3 s";
+  world.Seconds(1.5);
+  EXPECT_EQ(Named("Hero"), nullptr);
+  EXPECT_EQ(kl::Time::TimeScale(), 1.0f);
 }
 
 TEST_F(WaveTest, OnlyDeathsOfTheCurrentWaveCount) {
