@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/lib/bot/arena_settings.h"
 #include "app/lib/data_dir.h"
 #include "app/lib/options.h"
 #include "app/lib/run_stats.h"
@@ -34,9 +35,6 @@ int CheckAvailable(const Options& o) {
     std::cerr << "--screenshot: screenshots need a window (not with --headless, or a script "
                  "without --window)\n";
     return 2;
-  }
-  if (o.enemies) {
-    std::cerr << "--enemies: no arena in this build takes an enemy count; it is not used\n";
   }
   if (!o.remoteConfig.empty() || !o.services.empty()) {
     std::cerr << "--remote-config, --services: the service stand-ins are not in this build; "
@@ -98,6 +96,7 @@ int Run(const Options& o) {
   if (o.offline) Application::SetInternetReachability(Reachability::NotReachable);
   if (o.mode) Prefs::SetInt(PrefKeys::whichmode, *o.mode);
   if (o.level) Prefs::SetInt(PrefKeys::selectedlevel, *o.level);
+  if (o.enemies) bot::SetArenaEnemyCount(*o.enemies);
   if (!LoadFirstScene(world, o.scene)) return 2;
 
   RunStats stats;
