@@ -7,6 +7,7 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "player/UnitAnimator.h"
 #include "player/audio/GlobalAudioPlayer.h"
 
 KL_REGISTER(EnemyAI);
@@ -90,18 +91,18 @@ void EnemyAI::Death() {
   CancelInvoke();
   enableAI = false;
   isDead = true;
-  Front().SetBool("isDead", true);
+  if (animator) animator->SetAnimatorBool("isDead", true);
   Move(kl::Vector3::Zero(), 0);
   EnemyManager::RemoveEnemyFromList(&gameObject());
   gameObject().SetLayer(kl::Layers::NameToLayer("Default"));
   if (enemyState == UNITSTATE::KNOCKDOWNGROUNDED) {
     StartRoutine(GroundHit());
-  } else {
-    Front().SetTrigger("Death");
+  } else if (animator) {
+    animator->SetAnimatorTrigger("Death");
   }
   GlobalAudioPlayer::PlaySFXAtPosition("EnemyDeath", transform().Position());
   if (animator) {
-    Front().Run("FlickerCoroutine", 2.0f);
+    animator->FlickerCoroutine(2.0f);
   } else {
     kl::Destroy(&gameObject(), 2.0f);
   }

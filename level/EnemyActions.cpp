@@ -9,6 +9,8 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "player/PlayerMovement.h"
+#include "player/UnitAnimator.h"
 #include "player/audio/GlobalAudioPlayer.h"
 #include "player/camera/CamShake.h"
 #include "player/camera/CamSlowMotionDelay.h"
@@ -25,15 +27,6 @@ float Sign(DIRECTION d) {
 void ShakeCamera(float scale) {
   kl::Camera* cam = kl::Camera::Main();
   if (auto* shake = cam ? cam->GetComponent<CamShake>() : nullptr) shake->Shake(scale);
-}
-
-// Whether the target's movement component reports a jump in progress.
-bool JumpInProgress(kl::GameObject& target) {
-  const kl::TypeInfo* type = kl::TypeInfo::Find("PlayerMovement");
-  kl::Component* movement = type ? target.GetComponent(*type) : nullptr;
-  const kl::FieldInfo* field = movement ? movement->Type().FindField("jumpInProgress") : nullptr;
-  if (!field || field->type->kind != kl::ValueKind::Bool) return false;
-  return *static_cast<bool*>(field->access(movement));
 }
 
 IDamagable<DamageObject>* DamagableOn(kl::GameObject& object) {
@@ -176,19 +169,19 @@ void EnemyActions::FixedUpdate() {
 }
 
 void EnemyActions::OnAnimatorMove() {
-  kl::Animator* controller = Front().Controller();
-  if (!controller || !controller->applyRootMotion) return;
-  kl::Vector3 offset = animator->transform().LocalPosition();
+  UnitAnimator* front = animator.Get();
+  if (!front || !front->animator || !front->animator->applyRootMotion) return;
+  kl::Vector3 offset = front->transform().LocalPosition();
   if (offset.SqrMagnitude() < 1e-10f) return;
   transform().SetPosition(transform().Position() + offset * Sign(currentDirection));
-  animator->transform().SetLocalPosition(kl::Vector3::Zero());
+  front->transform().SetLocalPosition(kl::Vector3::Zero());
 }
 
 void EnemyActions::LookAtTarget(kl::GameObject* t) {
   if (!t) return;
   currentDirection =
       transform().Position().x <= t->transform().Position().x ? DIRECTION::Left : DIRECTION::Right;
-  Front().SetDirection(currentDirection);
+  if (animator) animator->SetDirection(currentDirection);
   kl::Vector3 forward =
       kl::Vector3::RotateTowards(transform().Forward(), {0, 0, Sign(currentDirection)},
                                  rotationSpeed * kl::Time::DeltaTime(), 0);
@@ -212,7 +205,7 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
     moveDirection = {aim.x - own.x, 0, aim.z - (own.z + zs)};
     if (IsGrounded() && !WallSpotted() && !PitfallSpotted()) {
       Move(moveDirection.Normalized(), walkSpeed);
-      Front().SetFloat("MovementSpeed", speedSquared());
+      if (animator) animator->SetAnimatorFloat("MovementSpeed", speedSquared());
       return;
     }
   }
@@ -220,12 +213,12 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
     moveDirection = {-(aim.x - own.x), 0, 0};
     if (IsGrounded() && !WallSpotted() && !PitfallSpotted()) {
       Move(moveDirection.Normalized(), walkBackwardSpeed);
-      Front().SetFloat("MovementSpeed", -speedSquared());
+      if (animator) animator->SetAnimatorFloat("MovementSpeed", -speedSquared());
       return;
     }
   }
   Move(kl::Vector3::Zero(), 0);
-  Front().SetFloat("MovementSpeed", 0);
+  if (animator) animator->SetAnimatorFloat("MovementSpeed", 0);
 }
 
 bool EnemyActions::IsGrounded() {
@@ -263,7 +256,10 @@ bool EnemyActions::PitfallSpotted() {
 }
 
 void EnemyActions::ATTACK() {
-  if (target && JumpInProgress(*target) && !AttackPlayerAirborne) return;
+  if (target) {
+    auto* movement = target->GetComponent<PlayerMovement>();
+    if (movement && movement->jumpInProgress && !AttackPlayerAirborne) return;
+  }
   if (AttackList.empty()) {
     kl::Log::Error("EnemyActions: no attack in the attack list of " + gameObject().Name());
     lastAttackTime = kl::Time::GameTime();
@@ -278,7 +274,7 @@ void EnemyActions::ATTACK() {
   if (AttackCounter < 0 || AttackCounter >= count) AttackCounter = 0;
   lastAttack = AttackList[static_cast<size_t>(AttackCounter)];
   lastAttack.inflictor = &gameObject();
-  Front().SetTrigger(lastAttack.animTrigger);
+  if (animator) animator->SetAnimatorTrigger(lastAttack.animTrigger);
   if (!PickRandomAttack) AttackCounter = (AttackCounter + 1) % count;
   lastAttackTime = kl::Time::GameTime();
   Invoke("Ready", lastAttack.duration);
@@ -298,8 +294,10 @@ void EnemyActions::CheckForHit() {
 
 void EnemyActions::Ready() {
   enemyState = UNITSTATE::IDLE;
-  Front().SetTrigger("Idle");
-  Front().SetFloat("MovementSpeed", 0);
+  if (animator) {
+    animator->SetAnimatorTrigger("Idle");
+    animator->SetAnimatorFloat("MovementSpeed", 0);
+  }
   Move(kl::Vector3::Zero(), 0);
 }
 
@@ -374,20 +372,22 @@ void EnemyActions::Hit(DamageObject d) {
     return;
   }
 
-  Front().SetTrigger(kl::Random::Range(1, 3) == 1 ? "Hit1" : "Hit2");
+  if (animator) animator->SetAnimatorTrigger(kl::Random::Range(1, 3) == 1 ? "Hit1" : "Hit2");
   enemyState = UNITSTATE::HIT;
   LookAtTarget(inflictor);
-  Front().Run("AddForce", -KnockbackForce);
+  if (animator) animator->AddForce(-KnockbackForce);
   if (enemyTactic != ENEMYTACTIC::ENGAGE) EnemyManager::setAgressive(&gameObject());
   Invoke("Ready", hitRecoveryTime);
 }
 
 void EnemyActions::Defend() {
   enemyState = UNITSTATE::DEFEND;
-  Front().Run("ShowDefendEffect");
-  Front().SetTrigger("Defend");
+  if (animator) {
+    animator->ShowDefendEffect();
+    animator->SetAnimatorTrigger("Defend");
+  }
   GlobalAudioPlayer::PlaySFX("DefendHit");
-  Front().SetDirection(currentDirection);
+  if (animator) animator->SetDirection(currentDirection);
 }
 
 void EnemyActions::ShowHitEffectAtPosition(kl::Vector3 pos) {
@@ -408,9 +408,9 @@ kl::Routine EnemyActions::KnockDownSequence(kl::GameObject* inflictor) {
   co_await kl::NextFixedStep{};
 
   currentDirection = d;
-  Front().SetDirection(d);
+  if (animator) animator->SetDirection(d);
   TurnToDir(d);
-  Front().SetTrigger("KnockDown_Up");
+  if (animator) animator->SetAnimatorTrigger("KnockDown_Up");
   if (!rb) kl::Log::Error("EnemyActions: no Rigidbody on " + gameObject().Name());
   while (rb && IsGrounded()) {
     SetVelocity({KnockbackForce * -Sign(d), KnockdownUpForce, 0});
@@ -418,18 +418,20 @@ kl::Routine EnemyActions::KnockDownSequence(kl::GameObject* inflictor) {
   }
   while (rb && rb->Velocity().y >= 0)
     co_await kl::NextFixedStep{};
-  Front().SetTrigger("KnockDown_Down");
+  if (animator) animator->SetAnimatorTrigger("KnockDown_Down");
   while (rb && !IsGrounded())
     co_await kl::NextFixedStep{};
 
-  Front().SetTrigger("KnockDown_End");
-  Front().SetFloat("MovementSpeed", 0);
-  Front().Run("ShowDustEffectLand");
+  if (animator) {
+    animator->SetAnimatorTrigger("KnockDown_End");
+    animator->SetAnimatorFloat("MovementSpeed", 0);
+    animator->ShowDustEffectLand();
+  }
   GlobalAudioPlayer::PlaySFXAtPosition("Drop", transform().Position());
   enemyState = UNITSTATE::KNOCKDOWNGROUNDED;
   Move(kl::Vector3::Zero(), 0);
   ShakeCamera(0.3f);
-  Front().Run("ShowDustEffectLand");
+  if (animator) animator->ShowDustEffectLand();
 
   kl::Vector3 u = rb ? rb->Velocity() : kl::Vector3::Zero();
   float t = 0;
@@ -444,16 +446,16 @@ kl::Routine EnemyActions::KnockDownSequence(kl::GameObject* inflictor) {
   co_await kl::Seconds{KnockdownTimeout};
 
   enemyState = UNITSTATE::STANDUP;
-  Front().SetTrigger("StandUp");
+  if (animator) animator->SetAnimatorTrigger("StandUp");
   Invoke("Ready", standUpTime);
 }
 
 kl::Routine EnemyActions::GroundHit() {
   CancelInvoke();
   GlobalAudioPlayer::PlaySFXAtPosition("EnemyGroundPunchHit", transform().Position());
-  Front().SetTrigger("GroundHit");
+  if (animator) animator->SetAnimatorTrigger("GroundHit");
   co_await kl::Seconds{KnockdownTimeout};
   if (isDead) co_return;
-  Front().SetTrigger("StandUp");
+  if (animator) animator->SetAnimatorTrigger("StandUp");
   Invoke("Ready", standUpTime);
 }

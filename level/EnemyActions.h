@@ -12,13 +12,13 @@
 #include "core/DamageObject.h"
 #include "core/HealthSystem.h"
 #include "core/UNITSTATE.h"
-#include "level/AnimationFront.h"
 #include "level/ENEMYTACTIC.h"
 #include "platform/asset.h"
 #include "platform/component.h"
 #include "platform/layers.h"
 #include "platform/statics.h"
 
+class UnitAnimator;
 namespace kl {
 class Rigidbody;
 class CapsuleCollider;
@@ -28,7 +28,7 @@ class EnemyActions : public kl::Component, public IDamagable<DamageObject> {
   KL_TYPE(EnemyActions)
 
   kl::Ref<kl::GameObject> target;         ///< whom it fights; the object tagged "Player" if unset
-  kl::Ref<kl::Component> animator;        ///< the unit's animation front (its UnitAnimator)
+  kl::Ref<UnitAnimator> animator;         ///< the unit's animation front
   kl::Ref<kl::GameObject> GFX;            ///< the graphics child
   kl::Ref<kl::Rigidbody> rb;              ///< its rigid body
   kl::Ref<kl::CapsuleCollider> capsule;   ///< its collider (radius used for spacing and probes)
@@ -137,8 +137,6 @@ class EnemyActions : public kl::Component, public IDamagable<DamageObject> {
   static void Describe(kl::TypeBuilder<EnemyActions>& t);
 
  protected:
-  // The animation front (empty when there is none).
-  AnimationFront Front() const { return AnimationFront(animator.Get()); }
   // Whether `list` holds `s`.
   static bool Has(const std::vector<UNITSTATE>& list, UNITSTATE s);
 };

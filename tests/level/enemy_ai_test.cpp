@@ -26,17 +26,6 @@ class StrikeRecorder : public kl::Component, public IDamagable<DamageObject> {
 };
 KL_REGISTER(StrikeRecorder);
 
-// Stands in for a model's animation front: what the enemy reads of it is its controller.
-class ModelFront : public kl::Component {
-  KL_TYPE(ModelFront)
- public:
-  kl::Ref<kl::Animator> animator;
-  static void Describe(kl::TypeBuilder<ModelFront>& t) {
-    t.Field("animator", &ModelFront::animator);
-  }
-};
-KL_REGISTER(ModelFront);
-
 class EnemyTest : public ::testing::Test {
  protected:
   EnemyAI* Load(kl::Vector3 hero, kl::Vector3 enemy, json ai = json::object(),
@@ -236,7 +225,7 @@ TEST_F(EnemyTest, RootMotionOfTheModelMovesTheUnitAlongItsFacing) {
       {"name", "Model"},
       {"id", 400},
       {"components", json::array({{{"type", "Animator"}, {"id", 401}, {"applyRootMotion", true}},
-                                  {{"type", "ModelFront"}, {"id", 402}, {"animator", 401}}})}};
+                                  {{"type", "UnitAnimator"}, {"id", 402}}})}};
   json enemy = level_test::Enemy("Enemy", 200, {0, 0, 0}, {{"enableAI", false}, {"animator", 402}});
   enemy["children"] = json::array({model});
   level_test::Load(world, {level_test::Ground(), level_test::Hero({30, 0, 0}), enemy});
