@@ -117,4 +117,21 @@ TEST_F(UnitAnimatorTest, AnimationEventsReachTheHeroCombatAndAreLoggedWithoutIt)
   EXPECT_EQ(world.LogLines().back(), "no enemy AI component found on gameObject: Loner");
 }
 
+TEST_F(UnitAnimatorTest, LeavingAMarkedStateDeliversReadyToTheUnit) {
+  Load("", true);
+  kl::Animator* controller = hero.bridge->animator.Get();
+  ASSERT_NE(controller, nullptr);
+  struct Case {
+    bool notify;
+    UNITSTATE after;
+  };
+  for (const Case& c : {Case{false, UNITSTATE::PUNCH}, Case{true, UNITSTATE::IDLE}}) {
+    hero.state->SetState(UNITSTATE::PUNCH);
+    StateMachineFunctions hook;
+    hook.NotifyAnimatorOnFinish = c.notify;
+    hook.OnStateExit(*controller);
+    EXPECT_EQ(hero.State(), c.after) << c.notify;
+  }
+}
+
 }  // namespace
