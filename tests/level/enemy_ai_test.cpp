@@ -93,6 +93,17 @@ TEST_F(EnemyTest, InAttackRangeItAttacksAtMostOncePerAttackInterval) {
   }
 }
 
+TEST_F(EnemyTest, AfterTheHeroDiesNoEnemyAttacksOrWalksOn) {
+  EnemyAI* ai = Load({1.0f, 0, 0}, {0, 0, 0}, {{"attackInterval", 0.5}});
+  world.Seconds(0.2);
+  EnemyManager::PlayerHasDied();
+  kl::Vector3 at = ai->transform().Position();
+  world.Seconds(3);
+  EXPECT_EQ(ai->lastAttackTime, 0.0f);
+  EXPECT_EQ(ai->enemyState, UNITSTATE::IDLE);
+  EXPECT_NEAR(kl::Vector3::Distance(ai->transform().Position(), at), 0, 0.05f);
+}
+
 TEST_F(EnemyTest, RandomisedValuesStayWithinTheirFactors) {
   EnemyAI* ai = Load({30, 0, 0}, {0, 0, 0}, {{"enableAI", false}});
   for (int i = 0; i < 200; ++i) {
