@@ -3,8 +3,11 @@
 
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "player/input/InputManager.h"
+#include "player/ui/ButtonFlicker.h"
 #include "player/ui/HandPointer.h"
 #include "player/ui/UIFader.h"
+#include "player/ui/UIHelpText.h"
 #include "support/test_world.h"
 
 namespace {
@@ -65,6 +68,43 @@ TEST_F(HudHelpersTest, AFadeInGoesFromOpaqueToHiddenAndAFadeOutStaysShown) {
   world.Seconds(0.8);
   EXPECT_TRUE(fader->img->Enabled());
   EXPECT_FLOAT_EQ(fader->img->color.a, 1.0f);
+}
+
+TEST(HudLabels, AButtonLabelBlinksForItsDurationThenStaysShown) {
+  kl::test::TestWorld world;
+  world.LoadSceneJson(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+    "children": [{"name": "Next", "components": [{"type": "RectTransform"},
+      {"type": "Text", "id": 2, "text": "NEXT"}, {"type": "ButtonFlicker", "buttonText": 2}]}]}]})");
+  world.Frames(1);
+  auto* flicker = kl::FindObjectOfType<ButtonFlicker>();
+  flicker->StartButtonFlicker();
+  int hiddenFrames = 0;
+  for (int i = 0; i < 55; ++i) {
+    world.Frames(1);
+    hiddenFrames += flicker->buttonText->Enabled() ? 0 : 1;
+  }
+  EXPECT_GT(hiddenFrames, 10);
+  world.Seconds(0.2);
+  EXPECT_TRUE(flicker->buttonText->Enabled());
+}
+
+TEST(HudLabels, TheKeyboardHelpSlidesAwayOrGoesAtOnceOnTouchDevices) {
+  struct Case {
+    bool input;  // an input manager, which forces touch input
+    double seconds;
+    bool gone;
+  };
+  for (const Case& c : {Case{true, 0.1, true}, Case{false, 6.5, false}, Case{false, 9.5, true}}) {
+    kl::test::TestWorld world;
+    std::string input =
+        c.input ? R"({"name": "Input", "components": [{"type": "InputManager"}]},)" : "";
+    world.LoadSceneJson(R"({"objects": [)" + input + R"(
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Help", "components": [{"type": "RectTransform", "sizeDelta": [400, 80]},
+          {"type": "UIHelpText"}]}]}]})");
+    world.Seconds(c.seconds);
+    EXPECT_EQ(kl::FindObjectOfType<UIHelpText>() == nullptr, c.gone) << c.input << c.seconds;
+  }
 }
 
 }  // namespace

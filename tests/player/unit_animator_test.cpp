@@ -2,6 +2,7 @@
 // and the hand-over of animation events to the unit's combat component.
 #include <gtest/gtest.h>
 
+#include "level/Projectile.h"
 #include "platform/renderer.h"
 #include "platform/time.h"
 #include "player/StateMachineFunctions.h"
@@ -132,6 +133,24 @@ TEST_F(UnitAnimatorTest, LeavingAMarkedStateDeliversReadyToTheUnit) {
     hook.OnStateExit(*controller);
     EXPECT_EQ(hero.State(), c.after) << c.notify;
   }
+}
+
+TEST_F(UnitAnimatorTest, AProjectileAppearsAtTheMarkerFlyingTheHerosWayWithTheWeaponsHit) {
+  Load(R"(, {"name": "Hand", "id": 60, "position": [0, 1.2, 0], "children": [
+             {"name": "Muzzle", "position": [-0.5, 0, 0],
+              "components": [{"type": "ProjectileSpawnPos"}]}]})");
+  hero.combat->weaponBone = kl::GameObject::Find("Hand");
+  hero.combat->currentDirection = DIRECTION::Right;
+  auto bat = std::make_shared<Weapon>();
+  bat->damageObject.damage = 7;
+  hero.combat->currentWeapon = bat;
+  hero.bridge->SpawnProjectile("EnergyBall");
+  kl::GameObject* ball = kl::GameObject::Find("EnergyBall");
+  ASSERT_NE(ball, nullptr);
+  auto* projectile = ball->GetComponent<Projectile>();
+  EXPECT_EQ(projectile->direction, DIRECTION::Right);
+  EXPECT_EQ(projectile->damage.damage, 7);
+  EXPECT_EQ(ball->transform().Position(), kl::Vector3(-0.5f, 1.2f, 0));
 }
 
 }  // namespace
