@@ -256,7 +256,8 @@ bool PlayerCombat::NearbyEnemyDown() {
 // Attacking.
 
 void PlayerCombat::CombatInputEvent(INPUTACTION action) {
-  if (!InState(AttackStates) || isDead) return;
+  // NONE is what a button half that means nothing sends (a release); it is not an action.
+  if (action == INPUTACTION::NONE || !InState(AttackStates) || isDead) return;
   UNITSTATE state = State();
   if (action == INPUTACTION::PUNCH && isGrounded) {
     if (itemInRange && !currentWeapon) {

@@ -83,6 +83,20 @@ TEST_F(HeroCombatTest, AQueuedPunchContinuesOnlyAfterAHit) {
   }
 }
 
+TEST_F(HeroCombatTest, AButtonReleaseSendingNoneLeavesTheChainAlone) {
+  Load("", R"(, "resetComboChainOnChangeCombo": true)");
+  Press(INPUTACTION::PUNCH);
+  world.Seconds(0.4);
+  Press(INPUTACTION::NONE);
+  Press(INPUTACTION::PUNCH);
+  EXPECT_EQ(Current(), "Punch2");
+  world.Seconds(0.4);
+  Press(INPUTACTION::KICK);
+  world.Seconds(0.5);
+  Press(INPUTACTION::PUNCH);
+  EXPECT_EQ(Current(), "Punch1") << "switching between punch and kick restarts the chain";
+}
+
 TEST_F(HeroCombatTest, AKickAfterItsWindowRestartsTheKickChain) {
   struct Case {
     double gap;  // seconds of rest after the first kick ended
