@@ -3,31 +3,16 @@
 #include <algorithm>
 
 #include "level/EnemyManager.h"
-#include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/random.h"
-#include "platform/scene.h"
 #include "platform/time.h"
 #include "player/PlayerMovement.h"
 #include "player/UnitAnimator.h"
-#include "player/audio/GlobalAudioPlayer.h"
-#include "player/camera/CamShake.h"
-#include "player/camera/CamSlowMotionDelay.h"
 
 KL_REGISTER(EnemyActions);
 
 namespace {
-
-float Sign(DIRECTION d) {
-  return static_cast<float>(static_cast<int>(d));
-}
-
-// Starts a camera shake of `scale` when the main camera has the shake component.
-void ShakeCamera(float scale) {
-  kl::Camera* cam = kl::Camera::Main();
-  if (auto* shake = cam ? cam->GetComponent<CamShake>() : nullptr) shake->Shake(scale);
-}
 
 IDamagable<DamageObject>* DamagableOn(kl::GameObject& object) {
   for (const auto& c : object.Components()) {
@@ -173,7 +158,7 @@ void EnemyActions::OnAnimatorMove() {
   if (!front || !front->animator || !front->animator->applyRootMotion) return;
   kl::Vector3 offset = front->transform().LocalPosition();
   if (offset.SqrMagnitude() < 1e-10f) return;
-  transform().SetPosition(transform().Position() + offset * Sign(currentDirection));
+  transform().SetPosition(transform().Position() + offset * Facing(currentDirection));
   front->transform().SetLocalPosition(kl::Vector3::Zero());
 }
 
@@ -183,13 +168,13 @@ void EnemyActions::LookAtTarget(kl::GameObject* t) {
       transform().Position().x <= t->transform().Position().x ? DIRECTION::Left : DIRECTION::Right;
   if (animator) animator->SetDirection(currentDirection);
   kl::Vector3 forward =
-      kl::Vector3::RotateTowards(transform().Forward(), {0, 0, Sign(currentDirection)},
+      kl::Vector3::RotateTowards(transform().Forward(), {0, 0, Facing(currentDirection)},
                                  rotationSpeed * kl::Time::DeltaTime(), 0);
   transform().SetRotation(kl::Quaternion::LookRotation(forward));
 }
 
 void EnemyActions::TurnToDir(DIRECTION d) {
-  transform().SetRotation(kl::Quaternion::LookRotation({0, 0, Sign(d)}));
+  transform().SetRotation(kl::Quaternion::LookRotation({0, 0, Facing(d)}));
 }
 
 void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
@@ -282,7 +267,7 @@ void EnemyActions::ATTACK() {
 
 void EnemyActions::CheckForHit() {
   kl::Vector3 centre = transform().Position() + kl::Vector3(0, lastAttack.collHeight, 0) +
-                       kl::Vector3(lastAttack.collDistance * Sign(currentDirection), 0, 0);
+                       kl::Vector3(lastAttack.collDistance * Facing(currentDirection), 0, 0);
   kl::Vector3 half(lastAttack.CollSize / 2, lastAttack.CollSize / 2, hitZRange / 2);
   for (kl::Collider* c :
        kl::Physics::OverlapBox(centre, half, kl::Quaternion::Identity(), HitLayerMask)) {
@@ -312,150 +297,4 @@ void EnemyActions::SetRandomValues() {
 
 void EnemyActions::DestroyUnit() {
   if (OnUnitDestroy->HasListeners()) OnUnitDestroy->Raise(&gameObject());
-}
-
-void EnemyActions::Hit(DamageObject d) {
-  if (!Has(HitableStates, enemyState)) return;
-  if (enemyState == UNITSTATE::KNOCKDOWNGROUNDED && !d.isGroundAttack) return;
-
-  CancelInvoke();
-  StopAllRoutines();
-  if (animator) animator->StopAllRoutines();
-  Move(kl::Vector3::Zero(), 0);
-  lastAttackTime = kl::Time::GameTime();
-
-  if ((enemyState == UNITSTATE::GROUNDHIT || enemyState == UNITSTATE::KNOCKDOWNGROUNDED) &&
-      !d.isGroundAttack) {
-    return;
-  }
-  if (!d.DefenceOverride && Has(defendableStates, enemyState)) {
-    int r = kl::Random::Range(0, 100);
-    if (defendChance > static_cast<float>(r)) {
-      Defend();
-      return;
-    }
-  }
-
-  kl::Vector3 own = transform().Position();
-  kl::GameObject* inflictor = d.inflictor.Get();
-  GlobalAudioPlayer::PlaySFXAtPosition(d.hitSFX, own);
-  float sparkY = (inflictor ? inflictor->transform().Position().y : own.y) + d.collHeight;
-  ShowHitEffectAtPosition({own.x, sparkY, own.z});
-  ShakeCamera(0.1f);
-  if (d.slowMotionEffect) {
-    kl::Camera* cam = kl::Camera::Main();
-    if (auto* slow = cam ? cam->GetComponent<CamSlowMotionDelay>() : nullptr) {
-      slow->StartSlowMotionDelay(0.2f);
-    }
-  }
-
-  HealthSystem* health = GetComponent<HealthSystem>();
-  if (!health) {
-    kl::Log::Error("EnemyActions: no HealthSystem on " + gameObject().Name());
-  } else {
-    health->SubstractHealth(d.damage);
-    if (health->isDead()) return;
-  }
-
-  if (enemyState == UNITSTATE::KNOCKDOWNGROUNDED) {
-    StopAllRoutines();
-    enemyState = UNITSTATE::GROUNDHIT;
-    StartRoutine(GroundHit());
-    return;
-  }
-
-  if (inflictor) {
-    TurnToDir(inflictor->transform().Position().x > own.x ? DIRECTION::Left : DIRECTION::Right);
-  }
-  if (d.knockDown) {
-    StartRoutine("KnockDownSequence", KnockDownSequence(inflictor));
-    return;
-  }
-
-  if (animator) animator->SetAnimatorTrigger(kl::Random::Range(1, 3) == 1 ? "Hit1" : "Hit2");
-  enemyState = UNITSTATE::HIT;
-  LookAtTarget(inflictor);
-  if (animator) animator->AddForce(-KnockbackForce);
-  if (enemyTactic != ENEMYTACTIC::ENGAGE) EnemyManager::setAgressive(&gameObject());
-  Invoke("Ready", hitRecoveryTime);
-}
-
-void EnemyActions::Defend() {
-  enemyState = UNITSTATE::DEFEND;
-  if (animator) {
-    animator->ShowDefendEffect();
-    animator->SetAnimatorTrigger("Defend");
-  }
-  GlobalAudioPlayer::PlaySFX("DefendHit");
-  if (animator) animator->SetDirection(currentDirection);
-}
-
-void EnemyActions::ShowHitEffectAtPosition(kl::Vector3 pos) {
-  auto effect = kl::Resources::Load<kl::Prefab>("HitEffect");
-  if (!effect) {
-    kl::Log::Error("EnemyActions: no HitEffect resource");
-    return;
-  }
-  kl::Instantiate(effect, pos);
-}
-
-kl::Routine EnemyActions::KnockDownSequence(kl::GameObject* inflictor) {
-  DIRECTION d = DIRECTION::Left;
-  if (inflictor && transform().Position().x >= inflictor->transform().Position().x) {
-    d = DIRECTION::Right;
-  }
-  enemyState = UNITSTATE::KNOCKDOWN;
-  co_await kl::NextFixedStep{};
-
-  currentDirection = d;
-  if (animator) animator->SetDirection(d);
-  TurnToDir(d);
-  if (animator) animator->SetAnimatorTrigger("KnockDown_Up");
-  if (!rb) kl::Log::Error("EnemyActions: no Rigidbody on " + gameObject().Name());
-  while (rb && IsGrounded()) {
-    SetVelocity({KnockbackForce * -Sign(d), KnockdownUpForce, 0});
-    co_await kl::NextFixedStep{};
-  }
-  while (rb && rb->Velocity().y >= 0)
-    co_await kl::NextFixedStep{};
-  if (animator) animator->SetAnimatorTrigger("KnockDown_Down");
-  while (rb && !IsGrounded())
-    co_await kl::NextFixedStep{};
-
-  if (animator) {
-    animator->SetAnimatorTrigger("KnockDown_End");
-    animator->SetAnimatorFloat("MovementSpeed", 0);
-    animator->ShowDustEffectLand();
-  }
-  GlobalAudioPlayer::PlaySFXAtPosition("Drop", transform().Position());
-  enemyState = UNITSTATE::KNOCKDOWNGROUNDED;
-  Move(kl::Vector3::Zero(), 0);
-  ShakeCamera(0.3f);
-  if (animator) animator->ShowDustEffectLand();
-
-  kl::Vector3 u = rb ? rb->Velocity() : kl::Vector3::Zero();
-  float t = 0;
-  while (t < 1) {
-    float vy = rb ? rb->Velocity().y : 0.0f;
-    float fall = vy + kl::Physics::Gravity().y * kl::Time::FixedDeltaTime();
-    SetVelocity(kl::Vector3::Lerp({u.x, fall, u.z}, {0, vy, 0}, t));
-    t += kl::Time::DeltaTime() * 2.0f;
-    co_await kl::NextFixedStep{};
-  }
-  Move(kl::Vector3::Zero(), 0);
-  co_await kl::Seconds{KnockdownTimeout};
-
-  enemyState = UNITSTATE::STANDUP;
-  if (animator) animator->SetAnimatorTrigger("StandUp");
-  Invoke("Ready", standUpTime);
-}
-
-kl::Routine EnemyActions::GroundHit() {
-  CancelInvoke();
-  GlobalAudioPlayer::PlaySFXAtPosition("EnemyGroundPunchHit", transform().Position());
-  if (animator) animator->SetAnimatorTrigger("GroundHit");
-  co_await kl::Seconds{KnockdownTimeout};
-  if (isDead) co_return;
-  if (animator) animator->SetAnimatorTrigger("StandUp");
-  Invoke("Ready", standUpTime);
 }

@@ -137,6 +137,8 @@ class EnemyActions : public kl::Component, public IDamagable<DamageObject> {
   static void Describe(kl::TypeBuilder<EnemyActions>& t);
 
  protected:
+  // A facing as a sign along x (+1, -1; 0 for none).
+  static float Facing(DIRECTION d) { return static_cast<float>(static_cast<int>(d)); }
   // Whether `list` holds `s`.
   static bool Has(const std::vector<UNITSTATE>& list, UNITSTATE s);
 };
