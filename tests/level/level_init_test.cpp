@@ -8,6 +8,10 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "player/audio/AudioPlayer.h"
+#include "player/camera/CameraFollow.h"
+#include "player/input/InputManager.h"
+#include "player/ui/UIManager.h"
 
 namespace {
 
@@ -55,6 +59,39 @@ TEST(LevelInitTest, AppliesTheSettingsAssetAndLogsAMissingInterface) {
   EXPECT_EQ(kl::Time::TimeScale(), init->settings->timeScale);
   EXPECT_EQ(kl::Time::TargetFrameRate(), init->settings->framerate);
   EXPECT_TRUE(kl::Log::Contains("LevelInit: no UIManager to show StartMenu"));
+}
+
+TEST(LevelInitTest, CreatesTheMissingServicesFromTheirResourcesAndStartsTheMusicASecondLater) {
+  kl::test::TestWorld world;
+  level_test::Load(world, {Object("Level", 3, {0, 0, 0},
+                                  json::array({{{"type", "LevelInit"},
+                                                {"createUI", true},
+                                                {"createInputManager", true},
+                                                {"createAudioPlayer", true},
+                                                {"createGameCamera", true}}}))});
+  auto* init = kl::FindObjectOfType<LevelInit>();
+  ASSERT_TRUE(init->audioplayer);
+  EXPECT_NE(init->audioplayer->GetComponent<AudioPlayer>(), nullptr);
+  EXPECT_NE(kl::FindObjectOfType<InputManager>(), nullptr);
+  EXPECT_NE(kl::FindObjectOfType<UIManager>(), nullptr);
+  EXPECT_NE(kl::FindObjectOfType<CameraFollow>(), nullptr);
+  world.Seconds(0.9);
+  EXPECT_EQ(kl::GameObject::Find("Music"), nullptr);
+  world.Seconds(0.2);
+  EXPECT_NE(kl::GameObject::Find("Music"), nullptr);
+}
+
+TEST(LevelInitTest, AScenesOwnServicesAreKept) {
+  kl::test::TestWorld world;
+  level_test::Load(world,
+                   {Object("Sound", 1, {0, 0, 0}, json::array({{{"type", "AudioPlayer"}}})),
+                    Object("Level", 3, {0, 0, 0},
+                           json::array({{{"type", "LevelInit"}, {"createAudioPlayer", true}}}))});
+  EXPECT_FALSE(kl::FindObjectOfType<LevelInit>()->audioplayer);
+  EXPECT_EQ(kl::FindObjectsOfType<AudioPlayer>().size(), 1u);
+  world.Seconds(1.2);
+  EXPECT_EQ(kl::GameObject::Find("Music"), nullptr)
+      << "no music without an audio player of its own";
 }
 
 }  // namespace
