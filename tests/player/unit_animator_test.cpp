@@ -85,13 +85,12 @@ TEST_F(UnitAnimatorTest, EffectsAppearAtTheirHeightsAboveTheUnit) {
   hero.bridge->DefendEffect = hero.bridge->HitEffect;
   hero.bridge->DustEffectLand = hero.bridge->HitEffect;
   struct Case {
-    void (UnitAnimator::*show)();
+    const char* show;  // the animation event
     float height;
   };
-  for (const Case& c :
-       {Case{&UnitAnimator::ShowHitEffect, 1.6f}, Case{&UnitAnimator::ShowDefendEffect, 1.3f},
-        Case{&UnitAnimator::ShowDustEffectLand, 0.13f}}) {
-    (hero.bridge->*c.show)();
+  for (const Case& c : {Case{"ShowHitEffect", 1.6f}, Case{"ShowDefendEffect", 1.3f},
+                        Case{"ShowDustEffectLand", 0.13f}}) {
+    hero.bridge->gameObject().SendMessage(c.show);
     kl::GameObject* effect = kl::GameObject::Find("HitEffect");
     ASSERT_NE(effect, nullptr);
     EXPECT_NEAR(effect->transform().Position().y, c.height, 1e-4);
