@@ -313,7 +313,7 @@ void PlayerCombat::CombatInputEvent(INPUTACTION action) {
             hasLastAttack_ &&
             kl::Time::GameTime() < lastAttackTime + lastAttack.duration + lastAttack.comboResetTime;
         if (inWindow && !continueKickCombo && attackNum < kickLast) {
-          attackNum = std::max(attackNum + 1, 0);
+          ++attackNum;
         } else {
           attackNum = 0;
         }
@@ -354,7 +354,6 @@ void PlayerCombat::Advance(std::vector<DamageObject>& combo, UNITSTATE state, IN
                            bool checkTrigger) {
   if (combo.empty()) return;
   attackNum = (attackNum + 1) % static_cast<int>(combo.size());
-  if (attackNum < 0) attackNum = 0;
   DamageObject& d = combo[static_cast<size_t>(attackNum)];
   if (!checkTrigger || !d.animTrigger.empty()) doAttack(d, state, action);
 }
