@@ -142,6 +142,8 @@ class PlayerCombat : public kl::Component, public IDamagable<DamageObject> {
   kl::Routine JumpKickRoutine();
   void Push(float force);
   kl::Vector3 VoicePosition() const;
+  // Starts a shake of the main camera when it carries one.
+  static void ShakeCamera(float intensity);
   void SetLevelFailImage(bool shown);
   void UpdateSkipButton();
 
