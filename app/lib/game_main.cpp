@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/lib/bot/Bot.h"
 #include "app/lib/bot/arena_settings.h"
 #include "app/lib/data_dir.h"
 #include "app/lib/options.h"
@@ -27,10 +28,6 @@ constexpr double kHeadlessLimitSeconds = 600;
 // Options that ask for what this build does not have. Returns the exit status to stop with, or
 // 0 to go on.
 int CheckAvailable(const Options& o) {
-  if (o.autoplay) {
-    std::cerr << "--autoplay: the bot is not available in this build\n";
-    return 2;
-  }
   if (!o.screenshot.empty() && o.Headless()) {
     std::cerr << "--screenshot: screenshots need a window (not with --headless, or a script "
                  "without --window)\n";
@@ -98,6 +95,7 @@ int Run(const Options& o) {
   if (o.level) Prefs::SetInt(PrefKeys::selectedlevel, *o.level);
   if (o.enemies) bot::SetArenaEnemyCount(*o.enemies);
   if (!LoadFirstScene(world, o.scene)) return 2;
+  if (o.autoplay) bot::StartBot();
 
   RunStats stats;
   if (!o.Headless()) {

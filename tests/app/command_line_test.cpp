@@ -189,7 +189,9 @@ TEST_F(GameRunTest, RunsExitWithTheStatusOfTheirOutcome) {
       {{"--script", "/nonexistent/x.kls"}, 2, "/nonexistent/x.kls: cannot be read"},
       {{"--script", passes, "--scene", "Nowhere"}, 2, "--scene: no scene 'Nowhere'"},
       {{"--script", passes, "--scene", "99"}, 2, "(build index 99) cannot be loaded"},
-      {{"--autoplay"}, 2, "the bot is not available in this build"},
+      {{"--autoplay", "--headless", "--scene", "Game", "--mode", "1", "--level", "0"},
+       0,
+       "bot: level 0 completed"},
       {{"--headless", "--screenshot", "a.png", "--at", "1"}, 2, "--screenshot: screenshots need a"},
       {{"--window", "--script", passes, "--scene", "SampleTiming"}, 0, "the game runs headless"},
   };

@@ -13,6 +13,7 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kLevels = 60;
 constexpr int kLevelsPerMode = 20;
+constexpr double kWall = 3;  // thickness of the walls closing the street's ends (units)
 
 // The street's cross-section, from the table's "street" entry (units).
 struct Street {
@@ -145,11 +146,14 @@ bool ReadTable(const std::string& assets, Street& street, std::vector<Level>& le
   return true;
 }
 
-// A static box of the environment: collider and its drawing.
-Json Block(int id, const std::string& name, Json position, Json size, Json color) {
+// A static box: collider and its drawing. Floors are on the "Environment" layer, which units
+// take for ground; walls and railings are on "Default", so that a unit knocked against one is
+// stopped by it and does not take it for ground to climb.
+Json Block(int id, const std::string& name, Json position, Json size, Json color,
+           const char* layer = "Default") {
   return Json{{"id", id},
               {"name", name},
-              {"layer", "Environment"},
+              {"layer", layer},
               {"position", std::move(position)},
               {"components",
                Json::array({Json{{"type", "BoxCollider"}, {"size", size}},
@@ -166,11 +170,14 @@ Json BuildLevel(int g, const Level& level, const Street& street) {
   const double startX = 5, endX = end - 4;
   const double back = street.depth / 2 + street.sidewalk;
   const double sidewalkZ = street.depth / 2 + street.sidewalk / 2;
+  const double lane = (street.depth / 2 - 0.6) / 2;  // spacing of the enemies' start lanes
   Json children = Json::array();
   const Json asphalt = {0.25, 0.25, 0.28}, pavement = {0.5, 0.48, 0.45}, brick = {0.45, 0.3, 0.25};
 
+  // The street runs on under the end walls, so nothing pushed into a wall drops out of the level.
   children.push_back(Block(next++, "Street", Vec((startX + endX) / 2, -0.5, 0),
-                           Vec(startX - endX, 1, street.depth), asphalt));
+                           Vec(startX - endX + 2 * kWall, 1, street.depth), asphalt,
+                           "Environment"));
   // The pits lie in the sidewalk, evenly along the street; the sidewalk is built around them.
   std::vector<double> pitX;
   for (int p = 0; p < level.pits; ++p)
@@ -180,7 +187,7 @@ Json BuildLevel(int g, const Level& level, const Street& street) {
     double to = p < pitX.size() ? pitX[p] + street.pitWidth / 2 : endX;
     children.push_back(Block(next++, "Sidewalk " + std::to_string(p),
                              Vec((from + to) / 2, -0.5, sidewalkZ),
-                             Vec(from - to, 1, street.sidewalk), pavement));
+                             Vec(from - to, 1, street.sidewalk), pavement, "Environment"));
     if (p < pitX.size()) {
       children.push_back(Json{
           {"id", next++},
@@ -198,14 +205,17 @@ Json BuildLevel(int g, const Level& level, const Street& street) {
   children.push_back(Json{
       {"id", next++},
       {"name", "Kerb"},
-      {"layer", "Environment"},
+      {"layer", "Default"},
       {"position", Vec(midX, 1.5, -street.depth / 2 - 0.25)},
       {"components", Json::array({Json{{"type", "BoxCollider"}, {"size", Vec(len, 4, 0.5)}}})}});
-  children.push_back(Block(next++, "Start Wall",
-                           Vec(startX + 0.5, 1.5, (back - street.depth / 2) / 2),
-                           Vec(1, 4, street.depth + street.sidewalk), brick));
-  children.push_back(Block(next++, "End Wall", Vec(endX - 0.5, 1.5, (back - street.depth / 2) / 2),
-                           Vec(1, 4, street.depth + street.sidewalk), brick));
+  // The railing keeps the fight on the street; the pits behind it catch what is thrown over.
+  children.push_back(Block(next++, "Railing", Vec(midX, 0.6, street.depth / 2 + 0.15),
+                           Vec(len, 1.2, 0.3), Json{0.35, 0.35, 0.38}));
+  const double wallZ = (back - street.depth / 2) / 2, wallDepth = street.depth + street.sidewalk;
+  children.push_back(Block(next++, "Start Wall", Vec(startX + kWall / 2, 5.5, wallZ),
+                           Vec(kWall, 12, wallDepth), brick));
+  children.push_back(Block(next++, "End Wall", Vec(endX - kWall / 2, 5.5, wallZ),
+                           Vec(kWall, 12, wallDepth), brick));
   children.push_back(Json{{"id", next++},
                           {"name", "SpawnPoint"},
                           {"position", Vec(0, 0, 0)},
@@ -231,7 +241,7 @@ Json BuildLevel(int g, const Level& level, const Street& street) {
       for (int n = 0; n < group.count; ++n, ++k) {
         const int id = next++;
         const double x = arenaStart - L * 0.45 - (k % 4) * 1.6 - (k / 4) * 0.8;
-        const double z = -2 + ((k * 3) % 5) * 1.0;
+        const double z = (((k * 3) % 5) - 2) * lane;
         children.push_back(
             Json{{"id", id},
                  {"prefab", group.prefab},
@@ -251,14 +261,14 @@ Json BuildLevel(int g, const Level& level, const Street& street) {
     children.push_back(Json{{"id", next++},
                             {"prefab", "HealthPickup"},
                             {"name", "Health " + std::to_string(h)},
-                            {"position", Vec(-L * w - L * 0.3, 0.4, 2.2)}});
+                            {"position", Vec(-L * w - L * 0.3, 0.4, lane)}});
   }
   for (size_t i = 0; i < level.weapons.size(); ++i) {
     const int w = static_cast<int>(i) % waves;
     children.push_back(Json{{"id", next++},
                             {"prefab", level.weapons[i]},
                             {"name", level.weapons[i] + " " + std::to_string(i)},
-                            {"position", Vec(-L * w - L * 0.2, 0.2, -1.5)}});
+                            {"position", Vec(-L * w - L * 0.2, 0.2, -lane)}});
   }
   for (int p = 0; p < level.props; ++p) {
     const int w = p % waves;
@@ -266,7 +276,7 @@ Json BuildLevel(int g, const Level& level, const Street& street) {
     children.push_back(Json{{"id", next++},
                             {"prefab", prop},
                             {"name", prop + " " + std::to_string(p)},
-                            {"position", Vec(-L * w - L * 0.7, 0, -2.3)}});
+                            {"position", Vec(-L * w - L * 0.7, 0, -street.depth / 2 + 0.55)}});
   }
   const bool boss = g % kLevelsPerMode == kLevelsPerMode - 1;
   children.push_back(Json{{"id", next++},
