@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     if (check) {
       if (ReadFile(path) != doc.text) {
         std::cerr << "leveldata: " << path.string()
-                  << " is stale; run build/tools/leveldata/leveldata assets\n";
+                  << " is stale; run build/tools/leveldata assets\n";
         ++stale;
       }
       continue;
