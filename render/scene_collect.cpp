@@ -60,8 +60,8 @@ void AddLimb(InstanceLists& out, const Matrix4x4& model, Vector3 a, Vector3 b, f
   float scale = model.MultiplyVector({1, 0, 0}).Magnitude();
   float t = thickness * scale;
   out.Add(Mesh::Cylinder, SegmentMatrix(wa, wb, t), color, 0);
-  out.Add(Mesh::Sphere, SegmentMatrix(wa, wa + Vector3{0, t, 0}, t), color, 0);
-  out.Add(Mesh::Sphere, SegmentMatrix(wb, wb + Vector3{0, t, 0}, t), color, 0);
+  out.Add(Mesh::Joint, SegmentMatrix(wa, wa + Vector3{0, t, 0}, t), color, 0);
+  out.Add(Mesh::Joint, SegmentMatrix(wb, wb + Vector3{0, t, 0}, t), color, 0);
 }
 
 void AddFigure(InstanceLists& out, const FigureRenderer& f) {

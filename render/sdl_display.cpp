@@ -133,11 +133,13 @@ void SdlDisplay::DrawFrame() {
   auto began = std::chrono::steady_clock::now();
   world_->Draw(width_, height_);
   ui_->Draw(width_, height_);
-  drawn_ += std::chrono::steady_clock::now() - began;
+  drawn_.issued += std::chrono::steady_clock::now() - began;
 }
 
 void SdlDisplay::Present() {
+  auto began = std::chrono::steady_clock::now();
   SDL_GL_SwapWindow(window_);
+  drawn_.presented += std::chrono::steady_clock::now() - began;
 }
 
 std::string SdlDisplay::SaveScreenshot(const std::string& path) {
@@ -159,8 +161,8 @@ std::string SdlDisplay::SaveScreenshot(const std::string& path) {
   return {};
 }
 
-std::chrono::steady_clock::duration SdlDisplay::TakeDrawTime() {
-  auto drawn = drawn_;
+app::Display::DrawTime SdlDisplay::TakeDrawTime() {
+  DrawTime drawn = drawn_;
   drawn_ = {};
   return drawn;
 }

@@ -25,7 +25,7 @@ class SdlDisplay final : public app::Display {
   bool PumpEvents() override;
   void Present() override;
   std::string SaveScreenshot(const std::string& path) override;
-  std::chrono::steady_clock::duration TakeDrawTime() override;
+  DrawTime TakeDrawTime() override;
 
   // The open window that draws the current world's frames, or nullptr.
   static SdlDisplay* Active();
@@ -43,7 +43,7 @@ class SdlDisplay final : public app::Display {
   app::DeviceInput input_;
   int width_ = 0, height_ = 0;
   bool fullscreen_ = false;
-  std::chrono::steady_clock::duration drawn_{};
+  DrawTime drawn_;
 };
 
 }  // namespace kl::render

@@ -161,9 +161,9 @@ bool WorldPass::Init(std::string& error) {
   fog_ = glGetUniformLocation(program_, "uFog");
   fogDensity_ = glGetUniformLocation(program_, "uFogDensity");
   glGenBuffers(1, &instanceBuffer_);
-  const Geometry shapes[kMeshCount] = {BoxGeometry(), SphereGeometry(12, 18),
-                                       CylinderGeometry(18, 1, true), QuadGeometry(),
-                                       CylinderGeometry(20, 0, false)};
+  const Geometry shapes[kMeshCount] = {BoxGeometry(),        SphereGeometry(12, 18),
+                                       SphereGeometry(5, 8), CylinderGeometry(18, 1, true),
+                                       QuadGeometry(),       CylinderGeometry(20, 0, false)};
   for (int m = 0; m < kMeshCount; ++m)
     Upload(static_cast<Mesh>(m), shapes[m].vertices, shapes[m].indices);
   return glGetError() == GL_NO_ERROR || (error = "creating the meshes failed", false);

@@ -23,9 +23,10 @@ void RunStats::FrameDone(Clock::time_point began, Clock::duration spent) {
   spent_ += spent;
 }
 
-void RunStats::RenderDone(Clock::duration drawn) {
+void RunStats::RenderDone(Clock::duration drawn, Clock::duration issued) {
   ++renderFrames_;
   drawn_ += drawn;
+  issued_ += issued;
 }
 
 void RunStats::Print(std::ostream& out, double gameSeconds) const {
@@ -35,8 +36,11 @@ void RunStats::Print(std::ostream& out, double gameSeconds) const {
   out << "frames: " << frames_ << '\n';
   out << "frame_ms_mean: " << (frames_ ? Milliseconds(spent_) / static_cast<double>(frames_) : 0)
       << '\n';
-  if (renderFrames_)
-    out << "render_ms_mean: " << Milliseconds(drawn_) / static_cast<double>(renderFrames_) << '\n';
+  if (renderFrames_) {
+    auto frames = static_cast<double>(renderFrames_);
+    out << "render_ms_mean: " << Milliseconds(drawn_) / frames << '\n';
+    out << "render_cpu_ms_mean: " << Milliseconds(issued_) / frames << '\n';
+  }
   out << "speedup: " << (frames_ && wall > 0 ? gameSeconds / wall : 0) << '\n';
   out << "startup_ms: " << (frames_ ? Milliseconds(firstEnded_ - kProcessStart) : 0) << '\n';
   out << "peak_rss_mb: " << static_cast<double>(usage.ru_maxrss) / 1024.0 << '\n';

@@ -12,10 +12,14 @@ class RunStats {
   // Records one frame that took `spent` of wall time inside the world's frame (logic, physics,
   // animation). The first frame also ends the start-up period.
   void FrameDone(Clock::time_point began, Clock::duration spent);
-  // Records the CPU time one windowed frame spent drawing (kept out of FrameDone's `spent`).
-  void RenderDone(Clock::duration drawn);
+  // Records the time one windowed frame spent drawing: `drawn` the whole step including showing
+  // the frame, `issued` the game's own part of it (reading the scene, building and uploading
+  // what is drawn, issuing the drawing commands), without the buffer swap or any wait for the
+  // drawing to finish. Both are kept out of FrameDone's `spent`.
+  void RenderDone(Clock::duration drawn, Clock::duration issued);
 
-  // Prints "frames: N", "frame_ms_mean: X", "render_ms_mean: X" (windowed runs only), "speedup: X"
+  // Prints "frames: N", "frame_ms_mean: X", "render_ms_mean: X" and
+  // "render_cpu_ms_mean: X" (windowed runs only), "speedup: X"
   // (game seconds per wall second since the first frame began), "startup_ms: X" (process start to
   // the end of the first frame) and "peak_rss_mb: X", one a line. `gameSeconds`: game time the run
   // covered.
@@ -26,6 +30,7 @@ class RunStats {
   Clock::duration spent_{};
   long long renderFrames_ = 0;
   Clock::duration drawn_{};
+  Clock::duration issued_{};
   Clock::time_point firstBegan_{};
   Clock::time_point firstEnded_{};
 };

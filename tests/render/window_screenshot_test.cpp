@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,10 +22,11 @@ std::string Quoted(const fs::path& p) {
   return "'" + p.string() + "'";
 }
 
-// Runs `command` under a fresh virtual display; returns its exit status.
-int UnderXvfb(const std::string& command) {
+// Runs `command` under a fresh virtual display, its standard output into `output`; returns its
+// exit status.
+int UnderXvfb(const std::string& command, const fs::path& output = "/dev/null") {
   std::string line = "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 " +
-                     command + " >/dev/null 2>&1";
+                     command + " >" + Quoted(output) + " 2>/dev/null";
   int status = std::system(line.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -110,6 +112,28 @@ TEST_F(WindowedGame, ScriptedWindowedRunTakesScreenshotsAndGoesOn) {
     ASSERT_TRUE(p.pixels) << shot;
     EXPECT_EQ(p.width, 1280);
   }
+}
+
+// --stats of a windowed run tells the whole drawing step and, within it, the game's own share
+// of it before the frame is shown.
+TEST_F(WindowedGame, StatsTellTheDrawingTimeAndTheGamesOwnShareOfIt) {
+  fs::path out = dir_ / "stats.txt";
+  ASSERT_EQ(
+      UnderXvfb(Quoted(kGame) + " --window --scene " + Quoted(kStreet) + " --screenshot " +
+                    Quoted(dir_ / "shot.png") + " --at 0.5 --stats --data-dir " + Quoted(dir_),
+                out),
+      0);
+  std::ifstream in(out);
+  std::map<std::string, double> figures;
+  for (std::string name; in >> name;) {
+    double value = 0;
+    if (name.back() == ':' && in >> value) figures[name] = value;
+    in.clear();
+  }
+  ASSERT_TRUE(figures.contains("render_ms_mean:"));
+  ASSERT_TRUE(figures.contains("render_cpu_ms_mean:"));
+  EXPECT_GT(figures["render_cpu_ms_mean:"], 0);
+  EXPECT_LE(figures["render_cpu_ms_mean:"], figures["render_ms_mean:"]);
 }
 
 }  // namespace

@@ -20,8 +20,16 @@ class Display {
   // Writes the last drawn frame to `path` as a PNG. Returns an empty text on success, else why
   // it could not be written.
   virtual std::string SaveScreenshot(const std::string& path) = 0;
-  // CPU time spent drawing since the previous call (zero when nothing was drawn).
-  virtual std::chrono::steady_clock::duration TakeDrawTime() = 0;
+  // Wall time spent drawing, in two parts.
+  struct DrawTime {
+    // The game's own drawing: reading the scene, building and uploading what is drawn and
+    // issuing the drawing commands, without showing the frame or waiting for it to be drawn.
+    std::chrono::steady_clock::duration issued{};
+    // Showing the frame (the buffer swap, with any wait for the drawing to finish).
+    std::chrono::steady_clock::duration presented{};
+  };
+  // The drawing time since the previous call (zero when nothing was drawn or shown).
+  virtual DrawTime TakeDrawTime() = 0;
 };
 
 // Opens a window, or returns nullptr with the reason in `error`.

@@ -45,9 +45,6 @@ int RunWindowed(Display& display, engine::Runtime& runtime, const Options& o,
     auto began = RunStats::Clock::now();
     runtime.Frame(seconds);
     auto spent = RunStats::Clock::now() - began;
-    auto drawn = display.TakeDrawTime();
-    stats.FrameDone(began, spent - std::min(drawn, spent));
-    stats.RenderDone(drawn);
     if (!shotTaken && world.time().gameTime + 1e-9 >= o.at.value_or(0)) {
       shotTaken = true;
       if (std::string error = display.SaveScreenshot(o.screenshot); !error.empty()) {
@@ -58,6 +55,9 @@ int RunWindowed(Display& display, engine::Runtime& runtime, const Options& o,
       }
     }
     display.Present();
+    Display::DrawTime drawn = display.TakeDrawTime();
+    stats.FrameDone(began, spent - std::min(drawn.issued, spent));
+    stats.RenderDone(drawn.issued + drawn.presented, drawn.issued);
   };
 
   frame(frameLength);
