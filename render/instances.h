@@ -10,9 +10,10 @@
 namespace kl::render {
 
 // The unit meshes: a box of side 1, a sphere, a coarser sphere for the small round joints of
-// figures and a cylinder, each of diameter 1 (the cylinder along +Y, height 1), a square in the
-// X-Y plane, and a flat disc on the X-Z plane (blob shadows).
-enum class Mesh { Box, Sphere, Joint, Cylinder, Quad, Disc, Count };
+// figures, a cylinder and an open tube for figures' limbs (whose ends joints cover), each of
+// diameter 1 (the cylinder and tube along +Y, height 1), a square in the X-Y plane, and a flat
+// disc on the X-Z plane (blob shadows).
+enum class Mesh { Box, Sphere, Joint, Cylinder, Limb, Quad, Disc, Count };
 constexpr int kMeshCount = static_cast<int>(Mesh::Count);
 
 // One drawn mesh, laid out as the vertex shader reads it.

@@ -53,15 +53,17 @@ void AddShape(InstanceLists& out, const ShapeRenderer& r) {
   }
 }
 
-// A limb between two joints (figure space) as a capsule of `thickness`.
+// A limb between two joints (figure space) as a tube of `thickness` with a round joint at each
+// end that asks for one; an end without its joint lies inside a thicker neighbour's joint.
+enum Caps { kStart = 1, kEnd = 2, kBoth = 3 };
 void AddLimb(InstanceLists& out, const Matrix4x4& model, Vector3 a, Vector3 b, float thickness,
-             Color color) {
+             Color color, Caps caps) {
   Vector3 wa = model.MultiplyPoint(a), wb = model.MultiplyPoint(b);
   float scale = model.MultiplyVector({1, 0, 0}).Magnitude();
   float t = thickness * scale;
-  out.Add(Mesh::Cylinder, SegmentMatrix(wa, wb, t), color, 0);
-  out.Add(Mesh::Joint, SegmentMatrix(wa, wa + Vector3{0, t, 0}, t), color, 0);
-  out.Add(Mesh::Joint, SegmentMatrix(wb, wb + Vector3{0, t, 0}, t), color, 0);
+  out.Add(Mesh::Limb, SegmentMatrix(wa, wb, t), color, 0);
+  if (caps & kStart) out.Add(Mesh::Joint, SegmentMatrix(wa, wa + Vector3{0, t, 0}, t), color, 0);
+  if (caps & kEnd) out.Add(Mesh::Joint, SegmentMatrix(wb, wb + Vector3{0, t, 0}, t), color, 0);
 }
 
 void AddFigure(InstanceLists& out, const FigureRenderer& f) {
@@ -78,23 +80,25 @@ void AddFigure(InstanceLists& out, const FigureRenderer& f) {
   Matrix4x4 model = f.transform().LocalToWorld();
   float limb = 0.11f * f.height * f.bulk;
 
-  AddLimb(out, model, s.hipL, s.kneeL, limb * 1.3f, f.pants);
-  AddLimb(out, model, s.kneeL, s.footL, limb * 1.1f, f.pants);
-  AddLimb(out, model, s.hipR, s.kneeR, limb * 1.3f, f.pants);
-  AddLimb(out, model, s.kneeR, s.footR, limb * 1.1f, f.pants);
-  AddLimb(out, model, s.footL, s.footL + Vector3{0, 0, 0.12f * f.height}, limb, f.shoes);
-  AddLimb(out, model, s.footR, s.footR + Vector3{0, 0, 0.12f * f.height}, limb, f.shoes);
-  AddLimb(out, model, s.hipL, s.hipR, limb * 1.6f, f.pants);
+  // Hips, knees, ankles, the belly, shoulders and elbows each get the joint of the thickest limb
+  // that meets there.
+  AddLimb(out, model, s.hipL, s.kneeL, limb * 1.3f, f.pants, kEnd);
+  AddLimb(out, model, s.kneeL, s.footL, limb * 1.1f, f.pants, kEnd);
+  AddLimb(out, model, s.hipR, s.kneeR, limb * 1.3f, f.pants, kEnd);
+  AddLimb(out, model, s.kneeR, s.footR, limb * 1.1f, f.pants, kEnd);
+  AddLimb(out, model, s.footL, s.footL + Vector3{0, 0, 0.12f * f.height}, limb, f.shoes, kEnd);
+  AddLimb(out, model, s.footR, s.footR + Vector3{0, 0, 0.12f * f.height}, limb, f.shoes, kEnd);
+  AddLimb(out, model, s.hipL, s.hipR, limb * 1.6f, f.pants, kBoth);
   Vector3 belly = Vector3::Lerp(s.pelvis, s.neck, 0.3f);
   Vector3 chest = Vector3::Lerp(s.pelvis, s.neck, 0.75f);
-  AddLimb(out, model, belly, chest, limb * 2.6f, f.color);
-  AddLimb(out, model, s.pelvis, belly, limb * 2.2f, f.color);
-  AddLimb(out, model, s.shoulderL, s.shoulderR, limb * 1.2f, f.color);
-  AddLimb(out, model, chest, s.neck, limb * 0.8f, f.skin);
-  AddLimb(out, model, s.shoulderL, s.elbowL, limb, f.color);
-  AddLimb(out, model, s.elbowL, s.handL, limb * 0.9f, f.skin);
-  AddLimb(out, model, s.shoulderR, s.elbowR, limb, f.color);
-  AddLimb(out, model, s.elbowR, s.handR, limb * 0.9f, f.skin);
+  AddLimb(out, model, belly, chest, limb * 2.6f, f.color, kBoth);
+  AddLimb(out, model, s.pelvis, belly, limb * 2.2f, f.color, kStart);
+  AddLimb(out, model, s.shoulderL, s.shoulderR, limb * 1.2f, f.color, kBoth);
+  AddLimb(out, model, chest, s.neck, limb * 0.8f, f.skin, kEnd);
+  AddLimb(out, model, s.shoulderL, s.elbowL, limb, f.color, kEnd);
+  AddLimb(out, model, s.elbowL, s.handL, limb * 0.9f, f.skin, kEnd);
+  AddLimb(out, model, s.shoulderR, s.elbowR, limb, f.color, kEnd);
+  AddLimb(out, model, s.elbowR, s.handR, limb * 0.9f, f.skin, kEnd);
   Vector3 headBottom = Vector3::Lerp(s.neck, s.headTop, size.neck / (size.neck + size.head));
   Vector3 headCenter = (headBottom + s.headTop) * 0.5f;
   float headSize = size.head * 0.9f;

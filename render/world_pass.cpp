@@ -107,8 +107,9 @@ Geometry SphereGeometry(int rings, int segments) {
   return g;
 }
 
-// The side of a cylinder (when `sides`) and its caps, diameter 1, from y = -h/2 to h/2.
-Geometry CylinderGeometry(int segments, float height, bool sides) {
+// The side of a cylinder (when `sides`) and its caps (when `caps`), diameter 1, from y = -h/2
+// to h/2.
+Geometry CylinderGeometry(int segments, float height, bool sides, bool caps) {
   Geometry g;
   unsigned n = static_cast<unsigned>(segments);
   if (sides) {
@@ -121,6 +122,7 @@ Geometry CylinderGeometry(int segments, float height, bool sides) {
     for (unsigned s = 0; s < n; ++s)
       g.Quad(2 * s, 2 * s + 2, 2 * s + 3, 2 * s + 1);
   }
+  if (!caps) return g;
   for (float y : {-height / 2, height / 2}) {
     Vector3 normal = {0, y < 0 ? -1.0f : 1.0f, 0};
     unsigned center = g.Next();
@@ -161,9 +163,13 @@ bool WorldPass::Init(std::string& error) {
   fog_ = glGetUniformLocation(program_, "uFog");
   fogDensity_ = glGetUniformLocation(program_, "uFogDensity");
   glGenBuffers(1, &instanceBuffer_);
-  const Geometry shapes[kMeshCount] = {BoxGeometry(),        SphereGeometry(12, 18),
-                                       SphereGeometry(5, 8), CylinderGeometry(18, 1, true),
-                                       QuadGeometry(),       CylinderGeometry(20, 0, false)};
+  const Geometry shapes[kMeshCount] = {BoxGeometry(),
+                                       SphereGeometry(12, 18),
+                                       SphereGeometry(5, 8),
+                                       CylinderGeometry(18, 1, true, true),
+                                       CylinderGeometry(10, 1, true, false),
+                                       QuadGeometry(),
+                                       CylinderGeometry(20, 0, false, true)};
   for (int m = 0; m < kMeshCount; ++m)
     Upload(static_cast<Mesh>(m), shapes[m].vertices, shapes[m].indices);
   return glGetError() == GL_NO_ERROR || (error = "creating the meshes failed", false);
