@@ -1,6 +1,6 @@
-// Every level of mode 1 can be beaten: the bot plays each one headless from the start of the
-// level scene, through the on-screen controls, with the default seed, and the level's completion
-// pays its coins and moves the mode's frontier (after the boss level, the boss flag is set).
+// Every level can be beaten: the bot plays each one headless from the start of its mode's level
+// scene, through the on-screen controls, with the default seed, and the level's completion pays
+// its coins and moves the mode's frontier (after a boss level, the mode's boss flag is set).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -45,16 +45,36 @@ std::string Situation() {
   return out;
 }
 
+// What a mode's level completion writes: its frontier key and its boss flag.
+struct ModeKeys {
+  const char* scene;  // the mode's level scene (modes 2 and 3: the layouts the tool writes)
+  const char* frontier;
+  const char* bossFlag;
+};
+
+const ModeKeys kModes[] = {
+    {"Game", PrefKeys::unlocklevel, PrefKeys::FirstBossFinish},
+    {"levels/Game2.json", PrefKeys::unlocklevelMode2, PrefKeys::SecondBossFinish},
+    {"levels/Game3.json", PrefKeys::unlocklevelMode3, PrefKeys::ThirdBossFinish},
+};
+
 class BotLevels : public ::testing::TestWithParam<int> {};
 
 TEST_P(BotLevels, TheBotCompletesTheLevel) {
   const int level = GetParam();
+  const int mode = level / 20 + 1;
+  const ModeKeys& keys = kModes[mode - 1];
   kl::test::TestWorld w;
-  kl::Prefs::SetInt(PrefKeys::whichmode, 1);
+  kl::Prefs::SetInt(PrefKeys::whichmode, mode);
   kl::Prefs::SetInt(PrefKeys::selectedlevel, level);
-  kl::Prefs::SetInt(PrefKeys::unlocklevel, level);
+  kl::Prefs::SetInt(keys.frontier, level);
   kl::Prefs::SetInt(PrefKeys::coins, 250);
-  kl::SceneManager::LoadScene("Game");
+  if (mode == 1) {
+    kl::SceneManager::LoadScene(keys.scene);
+  } else {
+    ASSERT_TRUE(w.world().LoadFile(std::string(KL_ASSETS_DIR) + "/" + keys.scene,
+                                   "Game" + std::to_string(mode)));
+  }
   w.Frames(1);
   kl::bot::Bot* bot = kl::bot::StartBot();
   bot->quitWhenDone = false;
@@ -62,15 +82,13 @@ TEST_P(BotLevels, TheBotCompletesTheLevel) {
       << "level " << level << " neither completed nor failed in 400 s: " << Situation();
   EXPECT_EQ(bot->outcome, "completed");
   EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 1250);
-  EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::unlocklevel), level + 1);
-  EXPECT_EQ(IsFlagSet(PrefKeys::FirstBossFinish), level == 19);
+  EXPECT_EQ(kl::Prefs::GetInt(keys.frontier), level + 1);
+  EXPECT_EQ(IsFlagSet(keys.bossFlag), level % 20 == 19);
   RecordProperty("game_seconds", std::to_string(bot->endedAt));
   std::printf("level %d: %s in %.1f s of game time\n", level, bot->outcome.c_str(), bot->endedAt);
 }
 
-INSTANTIATE_TEST_SUITE_P(ModeOne, BotLevels, ::testing::Range(0, 20));
-
-}  // namespace
+INSTANTIATE_TEST_SUITE_P(AllModes, BotLevels, ::testing::Range(0, 60));
 
 TEST(Bot, PlaysWithTheWholeMoveSetThroughTheOnScreenControls) {
   kl::test::TestWorld w;
@@ -102,3 +120,5 @@ TEST(Bot, PlaysWithTheWholeMoveSetThroughTheOnScreenControls) {
     waveLines += line.find("bot: level 10: wave ") != std::string::npos;
   EXPECT_EQ(waveLines, 4);
 }
+
+}  // namespace
