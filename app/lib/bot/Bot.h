@@ -2,9 +2,9 @@
 // The play-testing bot: plays the hero of a level scene through the on-screen controls, as a
 // touch player would. It walks to the fighting arena, closes in on the nearest enemy and fights
 // with the punch and kick chains, jump kicks and the combo special, guards when an enemy swings
-// at it, picks up weapons lying near and swings them. It writes a progress line when a wave is
-// cleared and one when the level ends (completed or failed); with `quitWhenDone` it then ends
-// the run.
+// at it, picks up weapons lying near and swings them, goes for health pick-ups when hurt and
+// punches through a crate in its way. It writes a progress line when a wave is cleared and one
+// when the level ends (completed or failed); with `quitWhenDone` it then ends the run.
 #include <string>
 
 #include "app/lib/bot/touch_pad.h"
