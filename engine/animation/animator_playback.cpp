@@ -69,9 +69,9 @@ bool Animator::Playback::Bind(const Animator& self) {
     values.push_back({p.defaultFloat, p.kind == ParamKind::Bool && p.defaultBool});
   for (const engine::StateDef& s : data->states) {
     auto& made = behaviours.emplace_back();
-    for (const engine::BehaviourSpec& spec : s.behaviours) {
+    for (const engine::BehaviourEntry& entry : s.behaviours) {
       std::string error;
-      if (auto b = engine::MakeBehaviour(spec, error)) {
+      if (auto b = engine::MakeBehaviour(entry, error)) {
         made.push_back(std::move(b));
       } else {
         Log::Error(data->file + ": " + error);

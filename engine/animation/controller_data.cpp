@@ -23,15 +23,15 @@ void ControllerData::Index() {
     stateIndex_[states[i].name] = static_cast<int>(i);
 }
 
-std::unique_ptr<StateMachineBehaviour> MakeBehaviour(const BehaviourSpec& spec,
+std::unique_ptr<StateMachineBehaviour> MakeBehaviour(const BehaviourEntry& entry,
                                                      std::string& error) {
-  std::unique_ptr<Object> made(spec.type->createObject());
+  std::unique_ptr<Object> made(entry.type->createObject());
   auto* behaviour = dynamic_cast<StateMachineBehaviour*>(made.get());
   if (!behaviour) {
-    error = spec.place + "/type: " + spec.type->name + " is not a state behaviour";
+    error = entry.place + "/type: " + entry.type->name + " is not a state behaviour";
     return nullptr;
   }
-  if (!ReadFields(*spec.type, static_cast<Object*>(behaviour), spec.fields, nullptr, spec.place,
+  if (!ReadFields(*entry.type, static_cast<Object*>(behaviour), entry.fields, nullptr, entry.place,
                   error, {"type"})) {
     return nullptr;
   }

@@ -42,7 +42,7 @@ struct Transition {
 };
 
 // A behaviour a state carries: its type and the field values the file gives it.
-struct BehaviourSpec {
+struct BehaviourEntry {
   const TypeInfo* type = nullptr;
   nlohmann::json fields;
   std::string place;  // where it stands in its file, for messages
@@ -53,7 +53,7 @@ struct StateDef {
   std::shared_ptr<const AnimationClip> clip;
   float speed = 1.0f;
   bool loop = false;
-  std::vector<BehaviourSpec> behaviours;
+  std::vector<BehaviourEntry> behaviours;
   std::vector<int> transitions;  // indexes into ControllerData::transitions, in file order
 };
 
@@ -80,8 +80,9 @@ class ControllerData final : public AnimatorController {
   std::map<std::string, int, std::less<>> stateIndex_;
 };
 
-// Makes a new behaviour of `spec`'s type with its field values; nullptr with `error` set when
+// Makes a new behaviour of the entry's type with its field values; nullptr with `error` set when
 // the values do not fit.
-std::unique_ptr<StateMachineBehaviour> MakeBehaviour(const BehaviourSpec& spec, std::string& error);
+std::unique_ptr<StateMachineBehaviour> MakeBehaviour(const BehaviourEntry& entry,
+                                                     std::string& error);
 
 }  // namespace kl::engine

@@ -103,10 +103,10 @@ class ControllerReader {
       if (!type || !type->createObject || !type->IsA(TypeOf<StateMachineBehaviour>())) {
         return r_.Fail(bplace + "/type", "unknown state behaviour '" + typeName + "'");
       }
-      BehaviourSpec spec{type, b, bplace};
+      BehaviourEntry entry{type, b, bplace};
       std::string error;
-      if (!MakeBehaviour(spec, error)) return r_.FailPlaced(error);
-      state.behaviours.push_back(std::move(spec));
+      if (!MakeBehaviour(entry, error)) return r_.FailPlaced(error);
+      state.behaviours.push_back(std::move(entry));
     }
     return true;
   }
