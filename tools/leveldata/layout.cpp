@@ -160,6 +160,25 @@ Json Block(int id, const std::string& name, Json position, Json size, Json color
                             Json{{"type", "ShapeRenderer"}, {"size", size}, {"color", color}}})}};
 }
 
+// A block that stops units but is not drawn: it stands between the camera (on the +z side,
+// looking along -z) and the fight.
+Json HiddenBlock(int id, const std::string& name, Json position, Json size) {
+  return Json{{"id", id},
+              {"name", name},
+              {"layer", "Default"},
+              {"position", std::move(position)},
+              {"components", Json::array({Json{{"type", "BoxCollider"}, {"size", size}}})}};
+}
+
+// Scenery without a collider: the buildings the camera sees beyond the far side of the street.
+Json Scenery(int id, const std::string& name, Json position, Json size, Json color) {
+  return Json{{"id", id},
+              {"name", name},
+              {"position", std::move(position)},
+              {"components",
+               Json::array({Json{{"type", "ShapeRenderer"}, {"size", size}, {"color", color}}})}};
+}
+
 // The level root of global level `g`, its objects numbered from `base`.
 Json BuildLevel(int g, const Level& level, const Street& street) {
   int next = g * 1000 + 1000;
@@ -201,7 +220,9 @@ Json BuildLevel(int g, const Level& level, const Street& street) {
     }
   }
   const double len = startX - endX, midX = (startX + endX) / 2;
-  children.push_back(Block(next++, "Buildings", Vec(midX, 3, back + 0.5), Vec(len, 8, 1), brick));
+  children.push_back(HiddenBlock(next++, "Buildings", Vec(midX, 3, back + 0.5), Vec(len, 8, 1)));
+  children.push_back(
+      Scenery(next++, "Skyline", Vec(midX, 3.5, -street.depth / 2 - 2.5), Vec(len, 9, 1), brick));
   children.push_back(Json{
       {"id", next++},
       {"name", "Kerb"},
@@ -209,8 +230,8 @@ Json BuildLevel(int g, const Level& level, const Street& street) {
       {"position", Vec(midX, 1.5, -street.depth / 2 - 0.25)},
       {"components", Json::array({Json{{"type", "BoxCollider"}, {"size", Vec(len, 4, 0.5)}}})}});
   // The railing keeps the fight on the street; the pits behind it catch what is thrown over.
-  children.push_back(Block(next++, "Railing", Vec(midX, 0.6, street.depth / 2 + 0.15),
-                           Vec(len, 1.2, 0.3), Json{0.35, 0.35, 0.38}));
+  children.push_back(
+      HiddenBlock(next++, "Railing", Vec(midX, 0.6, street.depth / 2 + 0.15), Vec(len, 1.2, 0.3)));
   const double wallZ = (back - street.depth / 2) / 2, wallDepth = street.depth + street.sidewalk;
   children.push_back(Block(next++, "Start Wall", Vec(startX + kWall / 2, 5.5, wallZ),
                            Vec(kWall, 12, wallDepth), brick));
