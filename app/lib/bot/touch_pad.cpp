@@ -1,5 +1,6 @@
 #include "app/lib/bot/touch_pad.h"
 
+#include "app/lib/touch_controls.h"
 #include "engine/input/pointer_input.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -22,14 +23,6 @@ constexpr float kDragReach = 2000.0f;
 RectTransform* OnScreen(Component* c) {
   if (!c || !c->IsActiveAndEnabled()) return nullptr;
   return c->GetComponent<RectTransform>();
-}
-
-template <class Pred>
-UIButton* FindButton(Pred pred) {
-  for (UIButton* b : FindObjectsOfType<UIButton>()) {
-    if (OnScreen(b) && pred(*b)) return b;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -58,12 +51,12 @@ void TouchPad::Hold(Vector2 dir) {
 
 void TouchPad::Tap(INPUTACTION action) {
   if (tapDown_) return;  // one finger: the last tap is still down
-  UIButton* button = FindButton([&](UIButton& b) { return b.actionDown == action; });
+  UIButton* button = app::OnScreenButton(action);
   if (!button) {
     InputManager::CombatInputEvent(action);
     return;
   }
-  tapAt_ = OnScreen(button)->ScreenRect().Center();
+  tapAt_ = app::ScreenCentre(*button);
   PointerInput::QueueDown(kTapFinger, tapAt_);
   tapDown_ = true;
 }
@@ -71,13 +64,13 @@ void TouchPad::Tap(INPUTACTION action) {
 void TouchPad::Defend(bool held) {
   if (held == defending_) return;
   defending_ = held;
-  UIButton* button = FindButton([](UIButton& b) { return b.updateEveryFrame; });
+  UIButton* button = app::OnScreenDefendButton();
   if (!button) {
     InputManager::OnDefendButtonPress(held);
     return;
   }
   if (held) {
-    defendAt_ = OnScreen(button)->ScreenRect().Center();
+    defendAt_ = app::ScreenCentre(*button);
     PointerInput::QueueDown(kDefendFinger, defendAt_);
   } else {
     PointerInput::QueueUp(kDefendFinger, defendAt_);

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/lib/script/registry.h"
+#include "app/lib/touch_controls.h"
 #include "engine/input/pointer_input.h"
 #include "platform/scene.h"
 #include "platform/statics.h"
@@ -53,19 +54,6 @@ KL_REGISTER(ScriptedStick);
 Static<Ref<UIJoystick>> heldStick;
 Static<Ref<ScriptedStick>> scriptedStick;
 
-Vector2 CentreOf(Component& c) {
-  auto* rect = c.GetComponent<RectTransform>();
-  return rect ? rect->ScreenRect().Center() : Vector2();
-}
-
-template <class Pred>
-UIButton* FindButton(Pred pred) {
-  for (UIButton* b : FindObjectsOfType<UIButton>()) {
-    if (b->IsActiveAndEnabled() && b->GetComponent<RectTransform>() && pred(*b)) return b;
-  }
-  return nullptr;
-}
-
 [[maybe_unused]] const bool kAction =
     RegisterCommand("action", [](const Words& words, std::string& error) -> Action {
       const int32_t* value =
@@ -76,12 +64,12 @@ UIButton* FindButton(Pred pred) {
       }
       auto action = static_cast<INPUTACTION>(*value);
       return [action](Run&) -> std::optional<Failure> {
-        UIButton* button = FindButton([&](UIButton& b) { return b.actionDown == action; });
+        UIButton* button = app::OnScreenButton(action);
         if (!button) {
           InputManager::CombatInputEvent(action);
           return std::nullopt;
         }
-        Vector2 at = CentreOf(*button);
+        Vector2 at = app::ScreenCentre(*button);
         PointerInput::QueueDown(kTapFinger, at);
         GameObject::Create("ScriptedTap")->AddComponent<ScriptedTapRelease>()->at = at;
         return std::nullopt;
@@ -93,7 +81,7 @@ std::optional<Failure> HoldStick(Vector2 dir) {
   UIJoystick* stick = heldStick->Get();
   if (!stick) stick = FindObjectOfType<UIJoystick>();
   if (stick && stick->IsActiveAndEnabled()) {
-    Vector2 centre = CentreOf(*stick);
+    Vector2 centre = app::ScreenCentre(*stick);
     Vector2 target = centre + dir.Normalized() * kDragReach;
     if (dir.SqrMagnitude() == 0) {
       if (*heldStick) PointerInput::QueueUp(kStickFinger, centre);
@@ -150,12 +138,12 @@ std::optional<Failure> HoldStick(Vector2 dir) {
       }
       bool on = words[0] == "on";
       return [on](Run&) -> std::optional<Failure> {
-        UIButton* button = FindButton([](UIButton& b) { return b.updateEveryFrame; });
+        UIButton* button = app::OnScreenDefendButton();
         if (!button) {
           InputManager::OnDefendButtonPress(on);
           return std::nullopt;
         }
-        Vector2 at = CentreOf(*button);
+        Vector2 at = app::ScreenCentre(*button);
         if (on && !button->pressed) PointerInput::QueueDown(kDefendFinger, at);
         if (!on && button->pressed) PointerInput::QueueUp(kDefendFinger, at);
         return std::nullopt;

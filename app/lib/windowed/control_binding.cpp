@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/lib/touch_controls.h"
 #include "engine/input/pointer_input.h"
 #include "platform/scene.h"
 #include "platform/ui_rect.h"
@@ -20,15 +21,6 @@ constexpr float kStickDeadZone = 0.2f;
 float PixelsPerUnit(RectTransform& rect) {
   Rect local = rect.LocalRect();
   return local.width > 0 ? rect.ScreenRect().width / local.width : 1;
-}
-
-// The on-screen button that raises `action` when pressed, on an active object.
-UIButton* ButtonFor(INPUTACTION action) {
-  for (UIButton* b : FindObjectsOfType<UIButton>())
-    if (b->IsActiveAndEnabled() && b->actionDown == action &&
-        b->gameObject().GetComponent<RectTransform>())
-      return b;
-  return nullptr;
 }
 
 }  // namespace
@@ -93,8 +85,8 @@ void ControlBinding::Apply() {
   for (const auto& [action, want] : wanted) {
     auto held = pressed_.find(action);
     if (want && held == pressed_.end()) {
-      if (UIButton* button = ButtonFor(action)) {
-        Vector2 at = button->gameObject().GetComponent<RectTransform>()->ScreenRect().Center();
+      if (UIButton* button = app::OnScreenButton(action)) {
+        Vector2 at = app::ScreenCentre(*button);
         int id = kFirstPointerId + static_cast<int>(action);
         engine::PointerInput::QueueDown(id, at);
         pressed_[action] = {id, at};
