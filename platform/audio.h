@@ -19,6 +19,7 @@
 // spatialBlend mixes that with the flat (2D) volume. The listener is the enabled AudioListener
 // on an active object, else the active object tagged "MainCamera"; with neither, nothing is
 // attenuated or panned.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,9 +32,11 @@
 namespace kl {
 
 // A sound clip: samples rendered from a synthesis recipe (assets/sounds/NAME.json) or read from a
-// 16-bit PCM WAV file (assets/sounds/NAME.wav) when it loads. Load with
-// Resources::Load<AudioClip>("Punch1"), which returns nullptr (after an error log line naming
-// the file and the reason) for a malformed file.
+// 16-bit PCM WAV file (assets/sounds/NAME.wav). Load with Resources::Load<AudioClip>("Punch1"),
+// which returns nullptr (after an error log line naming the file and the reason) for a
+// malformed file. A recipe's clip knows its length when it loads and renders its samples the
+// first time they are asked for (the windowed game's first mix of it), so headless runs, which
+// keep the books only, never spend the time.
 class AudioClip final : public Asset {
  public:
   static constexpr const char* kAssetFolder = "sounds";
@@ -41,6 +44,9 @@ class AudioClip final : public Asset {
   // `samples`: interleaved, one value per channel per frame, -1..1; `channels` 1 or 2;
   // `frequency` in samples per second per channel.
   AudioClip(std::vector<float> samples, int channels, int frequency);
+  // A clip of `frames` frames whose samples `render` makes when they are first asked for.
+  // What it makes is cut or padded with silence to `frames` frames.
+  AudioClip(int frames, int channels, int frequency, std::function<std::vector<float>()> render);
 
   // Seconds the clip lasts at pitch 1.
   float Length() const;
@@ -48,11 +54,14 @@ class AudioClip final : public Asset {
   // Samples per second per channel.
   int Frequency() const { return frequency_; }
   // Frames (one sample per channel each).
-  int SampleFrames() const;
-  const std::vector<float>& Samples() const { return samples_; }
+  int SampleFrames() const { return frames_; }
+  // The samples, rendered first if they have not been yet. Main thread.
+  const std::vector<float>& Samples() const;
 
  private:
-  std::vector<float> samples_;
+  mutable std::vector<float> samples_;
+  mutable std::function<std::vector<float>()> render_;
+  int frames_;
   int channels_;
   int frequency_;
 };

@@ -1,4 +1,4 @@
-// Sound clips from files: assets/sounds/NAME.json (a recipe, rendered when it loads) or
+// Sound clips from files: assets/sounds/NAME.json (a recipe, rendered when first mixed) or
 // assets/sounds/NAME.wav (16-bit PCM).
 #include <filesystem>
 #include <fstream>
@@ -27,15 +27,12 @@ std::shared_ptr<Asset> LoadRecipe(const std::string& path) {
     Log::Error(path + ": " + error);
     return nullptr;
   }
-  std::vector<float> samples = synth::Render(recipe);
-  bool audible = false;
-  for (float v : samples)
-    audible = audible || v != 0.0f;
-  if (!audible) {
+  if (synth::Silent(recipe)) {
     Log::Error(path + ": renders only silence");
     return nullptr;
   }
-  return std::make_shared<AudioClip>(std::move(samples), 1, synth::kRate);
+  return std::make_shared<AudioClip>(static_cast<int>(synth::FrameCount(recipe)), 1, synth::kRate,
+                                     [recipe] { return synth::Render(recipe); });
 }
 
 std::shared_ptr<Asset> LoadWav(const std::string& path) {

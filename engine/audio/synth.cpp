@@ -154,6 +154,24 @@ void RenderPitched(const Layer& l, std::vector<double>& out) {
 
 void RenderLayer(const Layer& l, std::vector<double>& out);
 
+bool SilentLayer(const Layer& l) {
+  auto quiet = [](const auto& part) { return part.gain == 0; };
+  switch (l.kind) {
+    case Kind::Noise:
+      return l.gain == 0;
+    case Kind::Tone:
+    case Kind::Sweep:
+      return l.gain == 0 || std::ranges::all_of(l.partials, quiet);
+    case Kind::Formant:
+      return l.gain == 0 || std::ranges::all_of(l.formants, quiet) ||
+             (std::ranges::all_of(l.partials, quiet) && l.breath == 0);
+    case Kind::Sequence:
+      return l.gain == 0 || std::ranges::all_of(l.notes, quiet) ||
+             std::ranges::all_of(l.voice, SilentLayer);
+  }
+  return false;
+}
+
 void RenderSequence(const Layer& l, std::vector<double>& out) {
   const double beat = 60.0 / l.tempo;
   const Layer& voice = l.voice.front();
@@ -220,8 +238,16 @@ void RenderLayer(const Layer& l, std::vector<double>& out) {
 
 }  // namespace
 
+size_t FrameCount(const Recipe& recipe) {
+  return Frames(recipe.duration);
+}
+
+bool Silent(const Recipe& recipe) {
+  return recipe.gain == 0 || std::ranges::all_of(recipe.layers, SilentLayer);
+}
+
 std::vector<float> Render(const Recipe& recipe) {
-  std::vector<double> mix(Frames(recipe.duration), 0.0);
+  std::vector<double> mix(FrameCount(recipe), 0.0);
   for (const Layer& layer : recipe.layers) {
     std::vector<double> samples(layer.kind == Kind::Sequence ? 0 : Frames(layer.duration), 0.0);
     RenderLayer(layer, samples);

@@ -3,6 +3,7 @@
 // layers (tones, sweeps, noise, formant voices and note sequences), each shaped by an envelope,
 // a filter and saturation, mixed into one mono clip at 44.1 kHz. Rendering is deterministic:
 // the same recipe gives the same samples on every run.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -93,7 +94,12 @@ struct Recipe {
   std::vector<Layer> layers;
 };
 
-// The recipe's samples: duration x kRate mono values in -1..1.
+// The recipe's samples: FrameCount(recipe) mono values in -1..1.
 std::vector<float> Render(const Recipe& recipe);
+// How many samples Render makes of `recipe`: its duration x kRate.
+size_t FrameCount(const Recipe& recipe);
+// True when the recipe can only render silence whatever its filters do: a gain of 0 on the
+// whole, or on every layer, partial, formant or note that would sound.
+bool Silent(const Recipe& recipe);
 
 }  // namespace kl::engine::synth
