@@ -87,8 +87,8 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     return g && g->ActiveInHierarchy() ? g : nullptr;
   }
   GameObject* found = nullptr;
-  w.ForEachObject([&](GameObject* g) {
-    if (g->Name() == nameOrPath && g->ActiveInHierarchy()) found = g;
+  w.ForEachActiveObject([&](GameObject* g) {
+    if (g->Name() == nameOrPath) found = g;
     return found == nullptr;
   });
   return found;
@@ -96,8 +96,8 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
   GameObject* found = nullptr;
-  World::Current().ForEachObject([&](GameObject* g) {
-    if (g->tag_ == tag && g->ActiveInHierarchy() && !g->destroying_) found = g;
+  World::Current().ForEachActiveObject([&](GameObject* g) {
+    if (g->tag_ == tag && !g->destroying_) found = g;
     return found == nullptr;
   });
   return found;
@@ -105,8 +105,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
-  World::Current().ForEachObject([&](GameObject* g) {
-    if (g->tag_ == tag && g->ActiveInHierarchy() && !g->destroying_) out.push_back(g);
+  World::Current().ForEachActiveObject([&](GameObject* g) {
+    if (g->tag_ == tag && !g->destroying_) out.push_back(g);
     return true;
   });
   return out;

@@ -513,8 +513,7 @@ void World::Frame(double unscaledDt) {
 
 void World::BroadcastFocus(bool focused) {
   std::vector<Component*> targets;
-  ForEachObject([&](GameObject* o) {
-    if (!o->ActiveInHierarchy()) return true;
+  ForEachActiveObject([&](GameObject* o) {
     for (auto& c : o->components_) {
       if (c->live_ && (c->type_->hooks & kHookOnApplicationFocus)) targets.push_back(c.get());
     }
@@ -527,20 +526,35 @@ void World::BroadcastFocus(bool focused) {
 // ---------------------------------------------------------------------------------------------
 // Finding
 
-void World::ForEachObject(const std::function<bool(GameObject*)>& visit) const {
-  std::function<bool(GameObject*)> walk = [&](GameObject* o) {
-    if (!visit(o)) return false;
-    for (Transform* c : o->transform().Children()) {
-      if (!walk(&c->gameObject())) return false;
-    }
-    return true;
-  };
+namespace {
+
+// Depth first from `o`; with `activeOnly`, an inactive object is skipped with all below it.
+bool Walk(GameObject* o, bool activeOnly, const std::function<bool(GameObject*)>& visit) {
+  if (activeOnly && !o->ActiveSelf()) return true;
+  if (!visit(o)) return false;
+  for (Transform* c : o->transform().Children()) {
+    if (!Walk(&c->gameObject(), activeOnly, visit)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void World::VisitObjects(bool activeOnly, const std::function<bool(GameObject*)>& visit) const {
   for (GameObject* r : persistent_) {
-    if (!walk(r)) return;
+    if (!Walk(r, activeOnly, visit)) return;
   }
   for (GameObject* r : active_.roots) {
-    if (!walk(r)) return;
+    if (!Walk(r, activeOnly, visit)) return;
   }
+}
+
+void World::ForEachObject(const std::function<bool(GameObject*)>& visit) const {
+  VisitObjects(false, visit);
+}
+
+void World::ForEachActiveObject(const std::function<bool(GameObject*)>& visit) const {
+  VisitObjects(true, visit);
 }
 
 std::vector<GameObject*> World::Roots() const {

@@ -126,6 +126,10 @@ class World {
   // Visits every object of the loaded scenes (persistent ones first), depth first; stops when
   // `visit` returns false.
   void ForEachObject(const std::function<bool(GameObject*)>& visit) const;
+  // The same over the objects active in the hierarchy only, in the same order: an inactive
+  // object's subtree is not walked at all, which is what keeps searches cheap in a scene that
+  // holds many inactive layouts.
+  void ForEachActiveObject(const std::function<bool(GameObject*)>& visit) const;
   std::vector<GameObject*> Roots() const;
   GameObject* FindByPath(std::string_view path) const;
 
@@ -157,6 +161,7 @@ class World {
   void DeactivateTree(GameObject* object);
   void ActivateTree(GameObject* object);
   void RunStarts();
+  void VisitObjects(bool activeOnly, const std::function<bool(GameObject*)>& visit) const;
   void RunPass(Pass pass, void (Component::*hook)());
   void CompactPass(Pass pass);
   void RunFixedSteps();

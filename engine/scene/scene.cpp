@@ -88,13 +88,17 @@ void DontDestroyOnLoad(GameObject* object) {
 }
 
 void detail::ForEachComponent(bool includeInactive, const std::function<bool(Component*)>& visit) {
-  World::Current().ForEachObject([&](GameObject* g) {
-    if (!includeInactive && !g->ActiveInHierarchy()) return true;
+  auto each = [&](GameObject* g) {
     for (const auto& c : g->Components()) {
       if (!visit(c.get())) return false;
     }
     return true;
-  });
+  };
+  if (includeInactive) {
+    World::Current().ForEachObject(each);
+  } else {
+    World::Current().ForEachActiveObject(each);
+  }
 }
 
 }  // namespace kl
