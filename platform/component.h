@@ -17,6 +17,8 @@
 // component gets no hooks, but its routines and delayed operations go on.
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/asset.h"
@@ -137,6 +139,23 @@ TypeInfo BuildType() {
     T::Describe(builder);
   }
   return info;
+}
+
+// `c` as a T, or nullptr: dynamic_cast's answer, asked once per component type (a component's
+// type names its exact class) and remembered, since the searches of a frame ask it often.
+// Main thread.
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    if (!c) return nullptr;
+    static std::unordered_map<const TypeInfo*, bool> known;
+    const TypeInfo* type = &c->Type();
+    auto it = known.find(type);
+    if (it == known.end()) it = known.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+    return it->second ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
 }
 
 }  // namespace kl

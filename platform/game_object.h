@@ -84,7 +84,7 @@ class GameObject final : public Object {
 
   template <class T>
   static T* As(Component* c) {
-    return dynamic_cast<T*>(c);
+    return ComponentCast<T>(c);
   }
   void CollectInChildren(bool includeInactive, const std::function<bool(Component*)>& visit) const;
 

@@ -48,7 +48,7 @@ template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
   T* found = nullptr;
   detail::ForEachComponent(includeInactive, [&](Component* c) {
-    found = dynamic_cast<T*>(c);
+    found = ComponentCast<T>(c);
     return found == nullptr;
   });
   return found;
@@ -58,7 +58,7 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
   detail::ForEachComponent(includeInactive, [&](Component* c) {
-    if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+    if (T* t = ComponentCast<T>(c)) out.push_back(t);
     return true;
   });
   return out;
