@@ -21,8 +21,10 @@ Vector3 Vector3::RotateTowards(Vector3 current, Vector3 target, float maxRadians
   if (angle <= maxRadians || angle < 1e-6f) return to * newLen;
   Vector3 axis = Cross(from, to);
   if (axis.SqrMagnitude() < 1e-12f) {
-    // Opposite directions: turn about any axis perpendicular to `from`.
-    axis = Cross(from, std::fabs(from.y) < 0.99f ? Vector3::Up() : Vector3::Right());
+    // Opposite directions: turn about the axis perpendicular to `from` nearest to straight up,
+    // so a unit turning round on the floor turns about its vertical and does not tip over.
+    Vector3 helper = std::fabs(from.y) < 0.99f ? Vector3::Up() : Vector3::Right();
+    axis = helper - from * Dot(from, helper);
   }
   Quaternion q = Quaternion::AngleAxis(maxRadians * kRad2Deg, axis.Normalized());
   return (q * from).Normalized() * newLen;

@@ -41,6 +41,15 @@ TEST(Rotation, FromToAndRotateTowardsLimitTheTurn) {
   ExpectNear(turned, {std::sqrt(0.5f), 0, std::sqrt(0.5f)});
   ExpectNear(Vector3::RotateTowards({1, 0, 0}, {0, 0, 1}, 10.0f, 0), {0, 0, 1});
   EXPECT_NEAR(Vector3::RotateTowards({2, 0, 0}, {0, 0, 1}, 0.1f, 0).Magnitude(), 2.0f, 1e-4f);
+  // Turning round to face the opposite way turns about the vertical: a unit on the floor that
+  // reverses does not pitch over.
+  for (Vector3 from : {Vector3{0, 0, -1}, Vector3{0, 0, 1}, Vector3{1, 0, 0}}) {
+    Vector3 half = Vector3::RotateTowards(from, -from, kl::kPi / 2, 0);
+    EXPECT_NEAR(half.y, 0.0f, 1e-5f) << from.x << "," << from.z;
+    EXPECT_NEAR(Vector3::Dot(half, from), 0.0f, 1e-5f);
+  }
+  Vector3 down = Vector3::RotateTowards({0, 1, 0}, {0, -1, 0}, kl::kPi / 2, 0);
+  EXPECT_NEAR(Vector3::Dot(down, {0, 1, 0}), 0.0f, 1e-5f);
 }
 
 TEST(Numbers, RoundingHalvesGoesToTheEvenNeighbour) {
