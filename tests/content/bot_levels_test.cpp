@@ -47,15 +47,15 @@ std::string Situation() {
 
 // What a mode's level completion writes: its frontier key and its boss flag.
 struct ModeKeys {
-  const char* scene;  // the mode's level scene (modes 2 and 3: the layouts the tool writes)
+  const char* scene;  // the mode's level scene
   const char* frontier;
   const char* bossFlag;
 };
 
 const ModeKeys kModes[] = {
     {"Game", PrefKeys::unlocklevel, PrefKeys::FirstBossFinish},
-    {"levels/Game2.json", PrefKeys::unlocklevelMode2, PrefKeys::SecondBossFinish},
-    {"levels/Game3.json", PrefKeys::unlocklevelMode3, PrefKeys::ThirdBossFinish},
+    {"Game2", PrefKeys::unlocklevelMode2, PrefKeys::SecondBossFinish},
+    {"Game3", PrefKeys::unlocklevelMode3, PrefKeys::ThirdBossFinish},
 };
 
 class BotLevels : public ::testing::TestWithParam<int> {};
@@ -69,12 +69,7 @@ TEST_P(BotLevels, TheBotCompletesTheLevel) {
   kl::Prefs::SetInt(PrefKeys::selectedlevel, level);
   kl::Prefs::SetInt(keys.frontier, level);
   kl::Prefs::SetInt(PrefKeys::coins, 250);
-  if (mode == 1) {
-    kl::SceneManager::LoadScene(keys.scene);
-  } else {
-    ASSERT_TRUE(w.world().LoadFile(std::string(KL_ASSETS_DIR) + "/" + keys.scene,
-                                   "Game" + std::to_string(mode)));
-  }
+  kl::SceneManager::LoadScene(keys.scene);
   w.Frames(1);
   kl::bot::Bot* bot = kl::bot::StartBot();
   bot->quitWhenDone = false;

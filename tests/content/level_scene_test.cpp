@@ -78,7 +78,7 @@ TEST(LevelLayouts, LayoutsOfModesTwoAndThreeBuild) {
   for (const char* file : {"Game2.json", "Game3.json"}) {
     kl::test::TestWorld w;
     kl::engine::BuildResult built =
-        kl::engine::BuildSceneFile(std::string(KL_ASSETS_DIR) + "/levels/" + file);
+        kl::engine::BuildSceneFile(std::string(KL_ASSETS_DIR) + "/scenes/" + file);
     EXPECT_EQ(built.error, "") << file;
     EXPECT_EQ(built.roots.size(), 23u) << file;  // set-up, lighting, switch, twenty layouts
     for (kl::GameObject* root : built.roots)

@@ -13,7 +13,11 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kLevels = 60;
 constexpr int kLevelsPerMode = 20;
-constexpr double kWall = 3;  // thickness of the walls closing the street's ends (units)
+constexpr double kWall = 3;            // thickness of the walls closing the street's ends (units)
+constexpr double kLowRailing = 1.2;    // the railing in front of a pit: thrown units clear it
+constexpr double kTallRailing = 4.0;   // the railing elsewhere: no one is thrown over it
+constexpr double kRailingDepth = 1.0;  // of the railing and the kerb: thick enough that no one
+                                       // pressed against them is pushed out through them
 
 // The street's cross-section, from the table's "street" entry (units).
 struct Street {
@@ -198,6 +202,14 @@ Json BuildLevel(int g, const Level& level, const Street& street) {
                            Vec(startX - endX + 2 * kWall, 1, street.depth), asphalt,
                            "Environment"));
   // The pits lie in the sidewalk, evenly along the street; the sidewalk is built around them.
+  // The railing between street and sidewalk keeps the fight on the street: in front of a pit it
+  // is low, so what is thrown over it falls in; elsewhere it is too tall to be thrown over, so
+  // no one lands on a sidewalk the hero cannot reach.
+  const double railingZ = street.depth / 2 + kRailingDepth / 2;
+  auto railing = [&](const std::string& name, double fromX, double toX, double height) {
+    return HiddenBlock(next++, name, Vec((fromX + toX) / 2, height / 2, railingZ),
+                       Vec(fromX - toX, height, kRailingDepth));
+  };
   std::vector<double> pitX;
   for (int p = 0; p < level.pits; ++p)
     pitX.push_back(end * (p + 1) / (level.pits + 1) - L * 0.3);
@@ -207,7 +219,10 @@ Json BuildLevel(int g, const Level& level, const Street& street) {
     children.push_back(Block(next++, "Sidewalk " + std::to_string(p),
                              Vec((from + to) / 2, -0.5, sidewalkZ),
                              Vec(from - to, 1, street.sidewalk), pavement, "Environment"));
+    children.push_back(railing("Railing " + std::to_string(p), from, to, kTallRailing));
     if (p < pitX.size()) {
+      children.push_back(railing("Pit Railing " + std::to_string(p), pitX[p] + street.pitWidth / 2,
+                                 pitX[p] - street.pitWidth / 2, kLowRailing));
       children.push_back(Json{
           {"id", next++},
           {"name", "Pit " + std::to_string(p)},
@@ -223,15 +238,18 @@ Json BuildLevel(int g, const Level& level, const Street& street) {
   children.push_back(HiddenBlock(next++, "Buildings", Vec(midX, 3, back + 0.5), Vec(len, 8, 1)));
   children.push_back(
       Scenery(next++, "Skyline", Vec(midX, 3.5, -street.depth / 2 - 2.5), Vec(len, 9, 1), brick));
+  children.push_back(HiddenBlock(next++, "Kerb",
+                                 Vec(midX, 1.5, -street.depth / 2 - kRailingDepth / 2),
+                                 Vec(len, 4, kRailingDepth)));
+  // Whatever still leaves the street some other way falls into this, well below the level.
   children.push_back(Json{
       {"id", next++},
-      {"name", "Kerb"},
-      {"layer", "Default"},
-      {"position", Vec(midX, 1.5, -street.depth / 2 - 0.25)},
-      {"components", Json::array({Json{{"type", "BoxCollider"}, {"size", Vec(len, 4, 0.5)}}})}});
-  // The railing keeps the fight on the street; the pits behind it catch what is thrown over.
-  children.push_back(
-      HiddenBlock(next++, "Railing", Vec(midX, 0.6, street.depth / 2 + 0.15), Vec(len, 1.2, 0.3)));
+      {"name", "Fall Out"},
+      {"position", Vec(midX, -12, 0)},
+      {"components", Json::array({Json{{"type", "BoxCollider"},
+                                       {"isTrigger", true},
+                                       {"size", Vec(len + 4 * kWall, 10, 4 * back)}},
+                                  Json{{"type", "KillBox"}, {"RestartOnPlayerKill", true}}})}});
   const double wallZ = (back - street.depth / 2) / 2, wallDepth = street.depth + street.sidewalk;
   children.push_back(Block(next++, "Start Wall", Vec(startX + kWall / 2, 5.5, wallZ),
                            Vec(kWall, 12, wallDepth), brick));
@@ -365,7 +383,7 @@ Document BuildMode(int mode, const std::vector<Level>& levels, const Street& str
   }
   Document doc;
   doc.relativePath =
-      mode == 1 ? "scenes/Game.json" : "levels/Game" + std::to_string(mode) + ".json";
+      mode == 1 ? "scenes/Game.json" : "scenes/Game" + std::to_string(mode) + ".json";
   doc.text = Format(Json{{"objects", objects}});
   return doc;
 }

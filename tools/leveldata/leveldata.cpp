@@ -1,7 +1,6 @@
 // The level data tool: builds the layouts of all sixty levels from the difficulty table
-// (assets/levels/difficulty.json) and writes one scene document per mode: the mode 1 level
-// scene assets/scenes/Game.json and the layouts of modes 2 and 3 as assets/levels/Game2.json and
-// assets/levels/Game3.json.
+// (assets/levels/difficulty.json) and writes the level scene of each mode: assets/scenes/Game.json,
+// Game2.json and Game3.json, twenty layouts each.
 //
 //   leveldata ASSETS_DIR           write the documents
 //   leveldata --check ASSETS_DIR   exit 1 (naming the stale files) when a written document
