@@ -150,6 +150,17 @@ bool Bot::Blocked(Vector3 at) {
   return blocked_;
 }
 
+bool Bot::BreakThrough(Vector3 at) {
+  if (!Blocked(at)) return false;
+  pad_.Hold(Vector2());
+  const float now = Time::GameTime();
+  if (now >= nextTap_) {
+    pad_.Tap(INPUTACTION::PUNCH);
+    nextTap_ = now + 0.3f;
+  }
+  return true;
+}
+
 bool Bot::FetchHealth(GameObject& hero) {
   HealthSystem* health = hero.GetComponent<HealthSystem>();
   if (!health || health->CurrentHp * 2 > health->MaxHp) return false;
@@ -227,14 +238,7 @@ void Bot::Fight(GameObject& hero, PlayerCombat& combat, EnemyActions& target) {
       nextJump_ = now + 5.0f;
       return;
     }
-    if (Blocked(h)) {  // something stands in the way (a crate, a barrel): break it
-      pad_.Hold(Vector2());
-      if (now >= nextTap_) {
-        pad_.Tap(INPUTACTION::PUNCH);
-        nextTap_ = now + 0.3f;
-      }
-      return;
-    }
+    if (BreakThrough(h)) return;
     WalkTo(hero, Vector3{e.x - (dx > 0 ? kStandOff : -kStandOff), h.y, e.z}, 0.12f);
     return;
   }
@@ -286,6 +290,7 @@ void Bot::Update() {
     return;
   }
   pad_.Defend(false);
+  if (BreakThrough(h)) return;
   // On to the next arena: through the gate the cleared wave left (the hero may have been pushed
   // past it), else along the street.
   EnemyWaveSystem* waves = controller_.Get();

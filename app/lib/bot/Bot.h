@@ -42,6 +42,9 @@ class Bot : public Component {
   // Whether the hero, at `at`, has stayed put for the last half second while the joystick was
   // held.
   bool Blocked(Vector3 at);
+  // When the hero at `at` is blocked, stands and punches at what is in the way (a crate, a
+  // barrel) and returns true.
+  bool BreakThrough(Vector3 at);
   // Walks to the nearest health pick-up while the hero is below half health.
   bool FetchHealth(GameObject& hero);
 
