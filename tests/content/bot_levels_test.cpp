@@ -45,17 +45,19 @@ std::string Situation() {
   return out;
 }
 
-// What a mode's level completion writes: its frontier key and its boss flag.
+// What a mode's level completion writes: its frontier key, and after its boss its boss flag and
+// the key that has the menu show the mode's ending.
 struct ModeKeys {
   const char* scene;  // the mode's level scene
   const char* frontier;
   const char* bossFlag;
+  const char* pending;
 };
 
 const ModeKeys kModes[] = {
-    {"Game", PrefKeys::unlocklevel, PrefKeys::FirstBossFinish},
-    {"Game2", PrefKeys::unlocklevelMode2, PrefKeys::SecondBossFinish},
-    {"Game3", PrefKeys::unlocklevelMode3, PrefKeys::ThirdBossFinish},
+    {"Game", PrefKeys::unlocklevel, PrefKeys::FirstBossFinish, PrefKeys::Opened},
+    {"Game2", PrefKeys::unlocklevelMode2, PrefKeys::SecondBossFinish, PrefKeys::Opened1},
+    {"Game3", PrefKeys::unlocklevelMode3, PrefKeys::ThirdBossFinish, PrefKeys::Opened2},
 };
 
 class BotLevels : public ::testing::TestWithParam<int> {};
@@ -78,7 +80,18 @@ TEST_P(BotLevels, TheBotCompletesTheLevel) {
   EXPECT_EQ(bot->outcome, "completed");
   EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 1250);
   EXPECT_EQ(kl::Prefs::GetInt(keys.frontier), level + 1);
-  EXPECT_EQ(IsFlagSet(keys.bossFlag), level % 20 == 19);
+  const bool boss = level % 20 == 19;
+  EXPECT_EQ(IsFlagSet(keys.bossFlag), boss);
+  EXPECT_EQ(kl::Prefs::GetInt(keys.pending), boss ? 1 : 0);
+  if (boss) {
+    // The cut-scene scene comes later: asking for it is logged and the level scene stays.
+    w.Seconds(5);
+    bool logged = false;
+    for (const std::string& line : w.ErrorLines())
+      logged = logged || line.find("AnimationScene") != std::string::npos;
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(kl::SceneManager::ActiveSceneName(), keys.scene);
+  }
   RecordProperty("game_seconds", std::to_string(bot->endedAt));
   std::printf("level %d: %s in %.1f s of game time\n", level, bot->outcome.c_str(), bot->endedAt);
 }
