@@ -7,7 +7,7 @@
 // when the level ends (completed or failed); with `quitWhenDone` it then ends the run.
 #include <string>
 
-#include "app/lib/bot/touch_pad.h"
+#include "app/lib/touch_pad.h"
 #include "platform/component.h"
 
 class PlayerCombat;
@@ -33,6 +33,8 @@ class Bot : public Component {
   }
 
  private:
+  // The bot's fingers' pointer ids start here, clear of the window's and the scripts'.
+  static constexpr int kFirstFinger = 50;
   // Writes the progress lines; returns false once the level has ended.
   bool FollowProgress();
   // Moves the hero towards a world point on the floor; returns true when within `reach`.
@@ -48,7 +50,7 @@ class Bot : public Component {
   // Walks to the nearest health pick-up while the hero is below half health.
   bool FetchHealth(GameObject& hero);
 
-  TouchPad pad_;
+  app::TouchPad pad_{kFirstFinger};
   float nextTap_ = 0;  // game time of the next combat tap
   float guardUntil_ = 0;
   float nextGuard_ = 0;

@@ -10,32 +10,24 @@
 #include <cmath>
 
 #include "app/lib/script/registry.h"
-#include "app/lib/touch_controls.h"
-#include "engine/input/pointer_input.h"
+#include "app/lib/touch_pad.h"
 #include "platform/scene.h"
 #include "platform/statics.h"
 #include "player/input/InputManager.h"
-#include "player/input/UIButton.h"
-#include "player/input/UIJoystick.h"
 
 namespace kl::script {
 namespace {
 
-namespace PointerInput = engine::PointerInput;
-
-// Pointer ids the scripted fingers use, clear of the window's mouse and touches.
-constexpr int kTapFinger = 40;
-constexpr int kStickFinger = 41;
-constexpr int kDefendFinger = 42;
-// How far past the joystick's centre the scripted finger drags (pixels): beyond any radius.
-constexpr float kDragReach = 2000.0f;
+// The scripted fingers' pointer ids start here, clear of the window's mouse and touches and of
+// the bot's.
+constexpr int kFirstFinger = 40;
+Static<app::TouchPad> fingers(kFirstFinger);
 
 // Releases a scripted tap one frame after its press.
 class ScriptedTapRelease : public Component {
   KL_TYPE(ScriptedTapRelease)
-  Vector2 at;
   void Update() override {
-    PointerInput::QueueUp(kTapFinger, at);
+    fingers->Step();
     Destroy(&gameObject());
   }
 };
@@ -50,8 +42,6 @@ class ScriptedStick : public Component {
 };
 KL_REGISTER(ScriptedStick);
 
-// Where the scripted joystick finger is; none while it is up.
-Static<Ref<UIJoystick>> heldStick;
 Static<Ref<ScriptedStick>> scriptedStick;
 
 [[maybe_unused]] const bool kAction =
@@ -64,40 +54,15 @@ Static<Ref<ScriptedStick>> scriptedStick;
       }
       auto action = static_cast<INPUTACTION>(*value);
       return [action](Run&) -> std::optional<Failure> {
-        UIButton* button = app::OnScreenButton(action);
-        if (!button) {
-          InputManager::CombatInputEvent(action);
-          return std::nullopt;
-        }
-        Vector2 at = app::ScreenCentre(*button);
-        PointerInput::QueueDown(kTapFinger, at);
-        GameObject::Create("ScriptedTap")->AddComponent<ScriptedTapRelease>()->at = at;
+        fingers->Tap(action);
+        GameObject::Create("ScriptedTap")->AddComponent<ScriptedTapRelease>();
         return std::nullopt;
       };
     });
 
 // Points the scripted finger on the joystick towards `dir`, or lifts it for a zero `dir`.
 std::optional<Failure> HoldStick(Vector2 dir) {
-  UIJoystick* stick = heldStick->Get();
-  if (!stick) stick = FindObjectOfType<UIJoystick>();
-  if (stick && stick->IsActiveAndEnabled()) {
-    Vector2 centre = app::ScreenCentre(*stick);
-    Vector2 target = centre + dir.Normalized() * kDragReach;
-    if (dir.SqrMagnitude() == 0) {
-      if (*heldStick) PointerInput::QueueUp(kStickFinger, centre);
-      heldStick->Reset();
-      return std::nullopt;
-    }
-    if (!*heldStick) PointerInput::QueueDown(kStickFinger, centre);
-    PointerInput::QueueMove(kStickFinger, target);
-    *heldStick = stick;
-    return std::nullopt;
-  }
-  heldStick->Reset();
-  if (InputManager* input = FindObjectOfType<InputManager>()) {
-    input->dir = dir.Normalized();
-    return std::nullopt;
-  }
+  if (fingers->Hold(dir)) return std::nullopt;
   ScriptedStick* scripted = scriptedStick->Get();
   if (!scripted) {
     scripted = GameObject::Create("ScriptedStick")->AddComponent<ScriptedStick>();
@@ -138,14 +103,7 @@ std::optional<Failure> HoldStick(Vector2 dir) {
       }
       bool on = words[0] == "on";
       return [on](Run&) -> std::optional<Failure> {
-        UIButton* button = app::OnScreenDefendButton();
-        if (!button) {
-          InputManager::OnDefendButtonPress(on);
-          return std::nullopt;
-        }
-        Vector2 at = app::ScreenCentre(*button);
-        if (on && !button->pressed) PointerInput::QueueDown(kDefendFinger, at);
-        if (!on && button->pressed) PointerInput::QueueUp(kDefendFinger, at);
+        fingers->Defend(on);
         return std::nullopt;
       };
     });
