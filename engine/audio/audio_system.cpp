@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/mixer.h"
+#include "engine/audio/recipe_render.h"
 #include "engine/core/system_registry.h"
 #include "platform/log.h"
 
@@ -258,6 +259,7 @@ bool AudioSystem::StartOutput() {
     return false;
   }
   device_ = std::move(device);
+  RenderRecipesAhead();
   return true;
 }
 

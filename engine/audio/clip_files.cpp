@@ -1,10 +1,11 @@
-// Sound clips from files: assets/sounds/NAME.json (a recipe, rendered when first mixed) or
-// assets/sounds/NAME.wav (16-bit PCM).
+// Sound clips from files: assets/sounds/NAME.json (a recipe, rendered as recipe_render.h says)
+// or assets/sounds/NAME.wav (16-bit PCM).
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/audio/recipe.h"
+#include "engine/audio/recipe_render.h"
 #include "engine/audio/synth.h"
 #include "engine/audio/wav.h"
 #include "engine/scene/asset_cache.h"
@@ -32,7 +33,7 @@ std::shared_ptr<Asset> LoadRecipe(const std::string& path) {
     return nullptr;
   }
   return std::make_shared<AudioClip>(static_cast<int>(synth::FrameCount(recipe)), 1, synth::kRate,
-                                     [recipe] { return synth::Render(recipe); });
+                                     RecipeRenderer(std::move(recipe)));
 }
 
 std::shared_ptr<Asset> LoadWav(const std::string& path) {
