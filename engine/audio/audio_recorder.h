@@ -1,6 +1,8 @@
 #pragma once
-// The record of every sound a world played, in the order they started, for tests, scenario
-// scripts and state dumps. Main thread.
+// The record of the sounds a world played, in the order they started, for tests, scenario
+// scripts and state dumps: the newest kKept of them, so a long session does not grow it without
+// end. Main thread.
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,16 +29,24 @@ struct PlayedSound {
 
 class AudioRecorder {
  public:
-  // Adds a sound; returns its index.
+  // How many records are kept; older ones are dropped as new ones come.
+  static constexpr size_t kKept = 10000;
+
+  // Adds a sound; returns its index (counting every sound ever added).
   size_t Add(PlayedSound sound);
-  PlayedSound& At(size_t index) { return sounds_[index]; }
-  const std::vector<PlayedSound>& All() const { return sounds_; }
-  size_t Count() const { return sounds_.size(); }
-  // The sounds from index `since` on whose clip or source object is called `name`.
+  // The record at `index`, or nullptr once it has been dropped.
+  PlayedSound* Find(size_t index);
+  const PlayedSound* Find(size_t index) const;
+  // The records kept, oldest first; the first has index Count() - Kept().size().
+  const std::deque<PlayedSound>& Kept() const { return sounds_; }
+  // Sounds ever added.
+  size_t Count() const { return dropped_ + sounds_.size(); }
+  // The kept sounds from index `since` on whose clip or source object is called `name`.
   std::vector<const PlayedSound*> Named(std::string_view name, size_t since = 0) const;
 
  private:
-  std::vector<PlayedSound> sounds_;
+  std::deque<PlayedSound> sounds_;
+  size_t dropped_ = 0;
 };
 
 }  // namespace kl::engine

@@ -131,12 +131,14 @@ void AudioSystem::SetPlaybackTime(const AudioSource& source, float seconds) {
 }
 
 void AudioSystem::End(Voice& v, double at) {
-  PlayedSound& sound = recorder_.At(v.record);
-  if (sound.endTime < 0) sound.endTime = at;
+  PlayedSound* sound = recorder_.Find(v.record);
+  if (sound && sound->endTime < 0) sound->endTime = at;
 }
 
 void AudioSystem::Record(const Voice& v, const AudioSource& source) {
-  PlayedSound& sound = recorder_.At(v.record);
+  PlayedSound* record = recorder_.Find(v.record);
+  if (!record) return;
+  PlayedSound& sound = *record;
   sound.group = source.outputAudioMixerGroup;
   sound.loop = Loops(v, source);
   sound.volume = Clamp01(source.volume) * v.volumeScale;

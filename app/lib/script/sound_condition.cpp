@@ -34,8 +34,8 @@ Condition ReadSound(const Words& words, std::string& error) {
     if (since == recorder->Count()) return {false, "no sound since the last expect"};
     std::string played;
     for (size_t i = since; i < recorder->Count() && i < since + kListedAtMost; ++i) {
-      const engine::PlayedSound& s = recorder->All()[i];
-      played += (played.empty() ? "" : ", ") + s.clip + " from " + s.source;
+      if (const engine::PlayedSound* s = recorder->Find(i))
+        played += (played.empty() ? "" : ", ") + s->clip + " from " + s->source;
     }
     if (recorder->Count() - since > kListedAtMost) played += ", ...";
     return {false, "only " + played};
@@ -45,7 +45,7 @@ Condition ReadSound(const Words& words, std::string& error) {
 std::string DumpSounds() {
   nlohmann::json sounds = nlohmann::json::array();
   if (const engine::AudioRecorder* recorder = Recorder()) {
-    for (const engine::PlayedSound& s : recorder->All()) {
+    for (const engine::PlayedSound& s : recorder->Kept()) {
       sounds.push_back({{"clip", s.clip},
                         {"source", s.source},
                         {"group", s.group},

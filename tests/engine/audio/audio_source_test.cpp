@@ -29,7 +29,7 @@ class AudioSourceTest : public ::testing::Test {
     source->clip = std::move(clip);
     return *source;
   }
-  const std::vector<PlayedSound>& Played() { return AudioSystem::Current()->Recorder().All(); }
+  const std::deque<PlayedSound>& Played() { return AudioSystem::Current()->Recorder().Kept(); }
   double Now() { return world.world().time().realTime; }
 
   kl::test::TestWorld world;

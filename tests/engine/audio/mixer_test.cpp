@@ -35,7 +35,7 @@ class MixerTest : public ::testing::Test {
   float Heard(AudioSource& source) {
     source.Play();
     world.Frames(1);
-    return System().Recorder().All().back().heardVolume;
+    return System().Recorder().Kept().back().heardVolume;
   }
   AudioSystem& System() { return *AudioSystem::Current(); }
 
@@ -79,7 +79,7 @@ TEST_F(MixerTest, ASoundOnTheListenersRightIsPannedRightAndMixedThere) {
   AudioSource& right = Source({8, 0, 0});
   right.Play();
   world.Frames(1);
-  EXPECT_FLOAT_EQ(System().Recorder().All().back().pan, 1.0f);
+  EXPECT_FLOAT_EQ(System().Recorder().Kept().back().pan, 1.0f);
 
   std::vector<float> out(2 * 64);
   System().Mix(out.data(), 64);
