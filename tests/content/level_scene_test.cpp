@@ -4,15 +4,18 @@
 
 #include <string>
 
+#include "core/HealthSystem.h"
 #include "core/PrefKeys.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
 #include "frontend/gamecontrol.h"
+#include "level/EnemyActions.h"
 #include "level/EnemyWaveSystem.h"
 #include "platform/game_object.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 #include "support/test_world.h"
 
 namespace {
@@ -61,6 +64,47 @@ TEST(GameScene, EveryLevelOfModeOneStartsItsOwnLayoutWithTheHeroAndAFirstWave) {
     for (const auto& enemy : waves->EnemyWaves[1].EnemyList)
       EXPECT_FALSE(enemy->ActiveInHierarchy());
   }
+}
+
+// The HUD is up from the start: the hero's portrait and full health bar; the enemy bar follows
+// the enemy whose health changed last, with its name, and goes when that enemy is dead.
+TEST(GameScene, TheHudShowsTheHeroAndTheEnemyLastHurt) {
+  kl::test::TestWorld w;
+  LoadGame(w, 1, 0);
+  kl::GameObject* hud = kl::GameObject::Find("HUD");
+  ASSERT_NE(hud, nullptr) << "the HUD is open";
+  ASSERT_NE(kl::GameObject::Find("TouchScreenControls"), nullptr) << "and the controls with it";
+  kl::GameObject* portrait = kl::GameObject::Find("Portrait");
+  ASSERT_NE(portrait, nullptr);
+  ASSERT_NE(portrait->GetComponent<kl::Image>()->ActiveSprite(), nullptr);
+  EXPECT_EQ(portrait->GetComponent<kl::Image>()->ActiveSprite()->width, 128);
+
+  auto bar = [](const char* name) {
+    kl::GameObject* root = kl::GameObject::Find(name);
+    return root ? root->GetComponentInChildren<kl::Slider>() : nullptr;
+  };
+  ASSERT_NE(bar("HeroHealth"), nullptr);
+  EXPECT_EQ(bar("HeroHealth")->Value(), 1.0f);
+
+  kl::GameObject* hero = kl::GameObject::FindWithTag("Player");
+  hero->GetComponent<HealthSystem>()->SubstractHealth(25);
+  EXPECT_NEAR(bar("HeroHealth")->Value(), 0.75f, 1e-4f);
+
+  EnemyWaveSystem* waves = kl::FindObjectOfType<EnemyWaveSystem>();
+  kl::GameObject* enemy = waves->EnemyWaves[0].EnemyList[0].Get();
+  auto* health = enemy->GetComponent<HealthSystem>();
+  health->SubstractHealth(1);
+  ASSERT_NE(bar("EnemyHealth"), nullptr);
+  EXPECT_LT(bar("EnemyHealth")->Value(), 1.0f);
+  kl::Transform* label = kl::GameObject::Find("EnemyHealth")->transform().Find("Name");
+  ASSERT_NE(label, nullptr);
+  auto* name = label->gameObject().GetComponent<kl::Text>();
+  EXPECT_EQ(name->text, enemy->GetComponent<EnemyActions>()->enemyName);
+  EXPECT_FALSE(name->text.empty());
+  health->SubstractHealth(health->CurrentHp);
+  w.Seconds(2.5);
+  EXPECT_EQ(bar("EnemyHealth"), nullptr) << "the dead enemy's bar is gone";
+  EXPECT_NEAR(bar("HeroHealth")->Value(), 0.75f, 1e-4f) << "the hero's bar ignores enemies";
 }
 
 TEST(GameScene, BossLevelEndsWithTheBoss) {

@@ -364,7 +364,8 @@ Document BuildMode(int mode, const std::vector<Level>& levels, const Street& str
                                                           {"createUI", true},
                                                           {"createInputManager", true},
                                                           {"createAudioPlayer", true},
-                                                          {"createGameCamera", true}}})}});
+                                                          {"createGameCamera", true},
+                                                          {"showMenuAtStart", "HUD"}}})}});
   objects.push_back(Json{{"id", 2},
                          {"name", "Lighting"},
                          {"components", Json::array({Json{{"type", "SceneLighting"}}})}});
