@@ -48,6 +48,36 @@ Json Vec(double x, double y, double z) {
   return Json::array({Round(x), Round(y), Round(z)});
 }
 
+// Each mode's environment: the colours of its street and buildings and its light.
+struct Palette {
+  Json asphalt, pavement, brick;
+  Json lighting;  // the fields of its SceneLighting
+};
+
+const Palette& PaletteOf(int mode) {
+  static const Palette kPalettes[] = {
+      // Downtown by day.
+      {Vec(0.25, 0.25, 0.28), Vec(0.5, 0.48, 0.45), Vec(0.45, 0.3, 0.25), Json::object()},
+      // The harbour at dusk: teal warehouses under a low orange sun.
+      {Vec(0.22, 0.24, 0.27), Vec(0.42, 0.45, 0.47), Vec(0.2, 0.38, 0.4),
+       Json{{"sky", Vec(0.85, 0.55, 0.4)},
+            {"fog", Vec(0.75, 0.55, 0.5)},
+            {"fogDensity", 0.012},
+            {"ambient", Vec(0.38, 0.32, 0.35)},
+            {"sun", Vec(1.0, 0.75, 0.55)},
+            {"sunDirection", Vec(0.8, -0.5, 0.3)}}},
+      // The industrial quarter at night, under cold street lights.
+      {Vec(0.16, 0.16, 0.19), Vec(0.3, 0.3, 0.33), Vec(0.3, 0.2, 0.32),
+       Json{{"sky", Vec(0.08, 0.09, 0.18)},
+            {"fog", Vec(0.12, 0.12, 0.22)},
+            {"fogDensity", 0.03},
+            {"ambient", Vec(0.22, 0.22, 0.32)},
+            {"sun", Vec(0.75, 0.8, 1.0)},
+            {"sunDirection", Vec(-0.3, -1.0, 0.5)}}},
+  };
+  return kPalettes[std::clamp(mode, 1, 3) - 1];
+}
+
 bool PrefabExists(const std::string& assets, const std::string& name) {
   return std::filesystem::exists(std::filesystem::path(assets) / "prefabs" / (name + ".json"));
 }
@@ -195,7 +225,8 @@ Json BuildLevel(int g, const Level& level, const Street& street) {
   const double sidewalkZ = street.depth / 2 + street.sidewalk / 2;
   const double lane = (street.depth / 2 - 0.6) / 2;  // spacing of the enemies' start lanes
   Json children = Json::array();
-  const Json asphalt = {0.25, 0.25, 0.28}, pavement = {0.5, 0.48, 0.45}, brick = {0.45, 0.3, 0.25};
+  const Palette& palette = PaletteOf(g / kLevelsPerMode + 1);
+  const Json &asphalt = palette.asphalt, &pavement = palette.pavement, &brick = palette.brick;
 
   // The street runs on under the end walls, so nothing pushed into a wall drops out of the level.
   children.push_back(Block(next++, "Street", Vec((startX + endX) / 2, -0.5, 0),
@@ -366,9 +397,9 @@ Document BuildMode(int mode, const std::vector<Level>& levels, const Street& str
                                                           {"createAudioPlayer", true},
                                                           {"createGameCamera", true},
                                                           {"showMenuAtStart", "HUD"}}})}});
-  objects.push_back(Json{{"id", 2},
-                         {"name", "Lighting"},
-                         {"components", Json::array({Json{{"type", "SceneLighting"}}})}});
+  Json lighting = PaletteOf(mode).lighting;
+  lighting["type"] = "SceneLighting";
+  objects.push_back(Json{{"id", 2}, {"name", "Lighting"}, {"components", Json::array({lighting})}});
   const int first = (mode - 1) * kLevelsPerMode;
   Json roots = Json::array();
   for (int g = 0; g < first; ++g)
