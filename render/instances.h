@@ -9,14 +9,25 @@
 
 namespace kl::render {
 
-// The unit meshes: a box of side 1, a sphere, a coarser sphere for the small round joints of
-// figures, a cylinder and an open tube for figures' limbs (whose ends joints cover), each of
-// diameter 1 (the cylinder and tube along +Y, height 1), a square in the X-Y plane, and a flat
-// disc on the X-Z plane (blob shadows).
-enum class Mesh { Box, Sphere, Joint, Cylinder, Limb, Quad, Disc, Count };
+// The unit meshes: a box of side 1, a sphere and a cylinder of diameter 1 (the cylinder along
+// +Y, height 1), a square in the X-Y plane, a flat disc on the X-Z plane (blob shadows), and
+// figures' limbs: tubes of diameter 1 along +Y from y = -0.5 to 0.5 closed by a half sphere of
+// their thickness at the start (-Y), the end (+Y) or both (an open end lies inside another
+// limb's round end).
+enum class Mesh {
+  Box,
+  Sphere,
+  Cylinder,
+  Quad,
+  Disc,
+  LimbRoundStart,
+  LimbRoundEnd,
+  LimbRound,
+  Count
+};
 constexpr int kMeshCount = static_cast<int>(Mesh::Count);
 
-// One drawn mesh, laid out as the vertex shader reads it.
+// One drawn mesh.
 struct Instance {
   float model[12];  // rows 0..2 of the model matrix (row-major, affine)
   float normal[9];  // rows 0..2 of the inverse transpose of its linear part

@@ -53,17 +53,16 @@ void AddShape(InstanceLists& out, const ShapeRenderer& r) {
   }
 }
 
-// A limb between two joints (figure space) as a tube of `thickness` with a round joint at each
-// end that asks for one; an end without its joint lies inside a thicker neighbour's joint.
-enum Caps { kStart = 1, kEnd = 2, kBoth = 3 };
+// A limb between two joints (figure space) as a tube of `thickness`, rounded at each end that
+// asks for a joint; an end without its joint lies inside a thicker neighbour's joint.
+enum Caps { kStart, kEnd, kBoth };
 void AddLimb(InstanceLists& out, const Matrix4x4& model, Vector3 a, Vector3 b, float thickness,
              Color color, Caps caps) {
-  Vector3 wa = model.MultiplyPoint(a), wb = model.MultiplyPoint(b);
+  constexpr Mesh kMeshes[3] = {Mesh::LimbRoundStart, Mesh::LimbRoundEnd, Mesh::LimbRound};
   float scale = model.MultiplyVector({1, 0, 0}).Magnitude();
-  float t = thickness * scale;
-  out.Add(Mesh::Limb, SegmentMatrix(wa, wb, t), color, 0);
-  if (caps & kStart) out.Add(Mesh::Joint, SegmentMatrix(wa, wa + Vector3{0, t, 0}, t), color, 0);
-  if (caps & kEnd) out.Add(Mesh::Joint, SegmentMatrix(wb, wb + Vector3{0, t, 0}, t), color, 0);
+  out.Add(kMeshes[caps],
+          SegmentMatrix(model.MultiplyPoint(a), model.MultiplyPoint(b), thickness * scale), color,
+          0);
 }
 
 void AddFigure(InstanceLists& out, const FigureRenderer& f) {

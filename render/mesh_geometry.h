@@ -1,0 +1,43 @@
+#pragma once
+// The unit meshes' triangles, built on the CPU: each lies within the cube of side 1 around the
+// origin (a limb's round ends reach past it, see MeshVertex::lift). Every triangle (a, b, c)
+// turns along its outward normal: Cross(b - a, c - a) points the way its corners' normals do,
+// so the faces seen from behind can be culled.
+#include <vector>
+
+#include "platform/math.h"
+
+namespace kl::render {
+
+struct MeshVertex {
+  Vector3 position, normal;
+  // How far the vertex lies past the end of a limb along Y, in units of the limb's thickness
+  // (its X extent), so that a limb's round ends keep their shape however long it is drawn.
+  float lift = 0;
+};
+
+struct Geometry {
+  std::vector<MeshVertex> vertices;
+  std::vector<unsigned> indices;  // three per triangle
+  bool lifted = false;            // some vertices have a lift
+};
+
+// A box of side 1.
+Geometry BoxGeometry();
+// A sphere of diameter 1: an icosahedron (20 faces) refined `refinements` times, each time
+// with three times the faces, the new corners on the sphere (60 faces come within 8% of its
+// radius, 180 within 3%, 540 within 1%).
+Geometry SphereGeometry(int refinements);
+// A closed cylinder of diameter 1 along +Y from y = -0.5 to 0.5 with `segments` around (at
+// least 3).
+Geometry CylinderGeometry(int segments);
+// A limb: a tube like the cylinder without its caps, and at either end that asks for one a
+// half sphere of the tube's diameter with `bands` rings from its rim to its pole (at least 1).
+// The half spheres share the tube's end rings, so no gap opens between them.
+Geometry LimbGeometry(int segments, int bands, bool roundStart, bool roundEnd);
+// A square of side 1 in the X-Y plane, seen from both sides.
+Geometry QuadGeometry();
+// A disc of diameter 1 in the X-Z plane facing +Y.
+Geometry DiscGeometry(int segments);
+
+}  // namespace kl::render

@@ -1,0 +1,41 @@
+#include "render/mesh_set.h"
+
+namespace kl::render {
+
+MeshSet::MeshSet() {
+  auto& sphere = levels_[static_cast<int>(Mesh::Sphere)];
+  sphere.push_back({105, SphereGeometry(3)});
+  sphere.push_back({39, SphereGeometry(2)});
+  sphere.push_back({15, SphereGeometry(1)});
+  sphere.push_back({0, SphereGeometry(0)});
+  auto& cylinder = levels_[static_cast<int>(Mesh::Cylinder)];
+  cylinder.push_back({60, CylinderGeometry(18)});
+  cylinder.push_back({0, CylinderGeometry(10)});
+  struct Limb {
+    Mesh mesh;
+    bool start, end;
+  };
+  for (Limb limb : {Limb{Mesh::LimbRoundStart, true, false}, Limb{Mesh::LimbRoundEnd, false, true},
+                    Limb{Mesh::LimbRound, true, true}}) {
+    auto& levels = levels_[static_cast<int>(limb.mesh)];
+    levels.push_back({90, LimbGeometry(16, 4, limb.start, limb.end)});
+    levels.push_back({40, LimbGeometry(12, 3, limb.start, limb.end)});
+    levels.push_back({22, LimbGeometry(8, 2, limb.start, limb.end)});
+    levels.push_back({16, LimbGeometry(6, 2, limb.start, limb.end)});
+    levels.push_back({0, LimbGeometry(5, 2, limb.start, limb.end)});
+  }
+  levels_[static_cast<int>(Mesh::Box)].push_back({0, BoxGeometry()});
+  levels_[static_cast<int>(Mesh::Quad)].push_back({0, QuadGeometry()});
+  auto& disc = levels_[static_cast<int>(Mesh::Disc)];
+  disc.push_back({100, DiscGeometry(24)});
+  disc.push_back({0, DiscGeometry(12)});
+}
+
+const Geometry& MeshSet::Pick(Mesh mesh, float pixels) const {
+  const std::vector<Level>& levels = levels_[static_cast<int>(mesh)];
+  for (const Level& level : levels)
+    if (pixels >= level.minPixels) return level.geometry;
+  return levels.back().geometry;
+}
+
+}  // namespace kl::render
