@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/asset_tool_args.h"
 #include "tools/leveldata/layout.h"
 
 namespace {
@@ -29,20 +30,10 @@ std::string ReadFile(const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool check = false;
-  std::string assets;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--check") {
-      check = true;
-    } else {
-      assets = arg;
-    }
-  }
-  if (assets.empty()) {
-    std::cerr << "usage: leveldata [--check] ASSETS_DIR\n";
-    return 2;
-  }
+  std::optional<tools::AssetToolArgs> args = tools::ReadAssetToolArgs("leveldata", argc, argv);
+  if (!args) return 2;
+  const bool check = args->check;
+  const std::string& assets = args->assets;
   std::string error;
   std::vector<leveldata::Document> documents = leveldata::BuildAll(assets, error);
   if (!error.empty()) {

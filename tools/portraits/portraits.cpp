@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/asset_tool_args.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 #define STB_IMAGE_IMPLEMENTATION
@@ -136,20 +138,10 @@ bool SamePicture(const fs::path& path, const std::vector<unsigned char>& pixels)
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool check = false;
-  std::string assets;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--check") {
-      check = true;
-    } else {
-      assets = arg;
-    }
-  }
-  if (assets.empty()) {
-    std::cerr << "usage: portraits [--check] ASSETS_DIR\n";
-    return 2;
-  }
+  std::optional<tools::AssetToolArgs> args = tools::ReadAssetToolArgs("portraits", argc, argv);
+  if (!args) return 2;
+  const bool check = args->check;
+  const std::string& assets = args->assets;
   std::vector<fs::path> heroes;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(fs::path(assets) / "prefabs", ec)) {
