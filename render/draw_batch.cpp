@@ -40,7 +40,7 @@ void DrawBatch::Add(const Geometry& mesh, const Instance& instance, Vector3 eye)
   // A lifted vertex moves along the Y axis by its lift times the X extent, and its normal's Y
   // part is stretched back by the Y over the X extent, so round ends stay round.
   float lift[3] = {}, stretch = 1;
-  if (mesh.lifted) {
+  if (mesh.reach > 0) {
     float across = std::sqrt(m[0] * m[0] + m[4] * m[4] + m[8] * m[8]);
     float along = std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]);
     for (int row = 0; row < 3; ++row)

@@ -12,8 +12,8 @@ namespace kl::render {
 // The unit meshes: a box of side 1, a sphere and a cylinder of diameter 1 (the cylinder along
 // +Y, height 1), a square in the X-Y plane, a flat disc on the X-Z plane (blob shadows), and
 // figures' limbs: tubes of diameter 1 along +Y from y = -0.5 to 0.5 closed by a half sphere of
-// their thickness at the start (-Y), the end (+Y) or both (an open end lies inside another
-// limb's round end).
+// their thickness at the start (-Y), the end (+Y) or both, or ending in a ball wider than the
+// tube (knees, elbows, fists); an open end lies inside another limb's round end.
 enum class Mesh {
   Box,
   Sphere,
@@ -23,6 +23,7 @@ enum class Mesh {
   LimbRoundStart,
   LimbRoundEnd,
   LimbRound,
+  LimbBallEnd,
   Count
 };
 constexpr int kMeshCount = static_cast<int>(Mesh::Count);

@@ -62,15 +62,23 @@ void Band(Geometry& g, unsigned segments, unsigned lower, unsigned upper) {
   }
 }
 
-// A half sphere closing the tube ring `rim` at height `y`, bulging towards `side` (+1 or -1).
-void RoundEnd(Geometry& g, unsigned segments, unsigned bands, unsigned rim, float y, float side) {
+// The part of a sphere `size` times the tube's diameter, centred on the end at height `y`,
+// that closes the tube ring `rim` and bulges towards `side` (+1 or -1).
+void RoundEnd(Geometry& g, unsigned segments, unsigned bands, unsigned rim, float y, float side,
+              float size) {
+  float radius = 0.5f * size;
+  // Where the sphere is as wide as the tube; the tube's end ring moves back to there.
+  float lowest = -std::acos(std::min(1 / size, 1.0f));
+  for (unsigned s = 0; s < segments; ++s)
+    g.vertices[rim + s].lift = side * radius * std::sin(lowest);
   unsigned previous = rim;
   for (unsigned b = 1; b < bands; ++b) {
-    float phi = kPi / 2 * static_cast<float>(b) / static_cast<float>(bands);
+    float phi = lowest + (kPi / 2 - lowest) * static_cast<float>(b) / static_cast<float>(bands);
     unsigned ring = Next(g);
     for (unsigned s = 0; s < segments; ++s) {
       Vector3 n = Around(s, segments) * std::cos(phi) + Vector3{0, side * std::sin(phi), 0};
-      g.vertices.push_back({Vector3{n.x * 0.5f, y, n.z * 0.5f}, n, side * 0.5f * std::sin(phi)});
+      g.vertices.push_back(
+          {Vector3{n.x * radius, y, n.z * radius}, n, side * radius * std::sin(phi)});
     }
     if (side > 0)
       Band(g, segments, previous, ring);
@@ -79,7 +87,7 @@ void RoundEnd(Geometry& g, unsigned segments, unsigned bands, unsigned rim, floa
     previous = ring;
   }
   unsigned pole = Next(g);
-  g.vertices.push_back({{0, y, 0}, {0, side, 0}, side * 0.5f});
+  g.vertices.push_back({{0, y, 0}, {0, side, 0}, side * radius});
   for (unsigned s = 0; s < segments; ++s) {
     unsigned a = previous + s, b = previous + (s + 1) % segments;
     if (side > 0)
@@ -87,7 +95,7 @@ void RoundEnd(Geometry& g, unsigned segments, unsigned bands, unsigned rim, floa
     else
       Triangle(g, pole, a, b);
   }
-  g.lifted = true;
+  g.reach = std::max(g.reach, radius);
 }
 
 }  // namespace
@@ -157,14 +165,14 @@ Geometry CylinderGeometry(int segments) {
   return g;
 }
 
-Geometry LimbGeometry(int segments, int bands, bool roundStart, bool roundEnd) {
+Geometry LimbGeometry(int segments, int bands, float startSize, float endSize) {
   Geometry g;
   unsigned around = static_cast<unsigned>(std::max(segments, 3));
   unsigned rings = static_cast<unsigned>(std::max(bands, 1));
   unsigned start = Ring(g, around, -0.5f), end = Ring(g, around, 0.5f);
   Band(g, around, start, end);
-  if (roundStart) RoundEnd(g, around, rings, start, -0.5f, -1);
-  if (roundEnd) RoundEnd(g, around, rings, end, 0.5f, 1);
+  if (startSize > 0) RoundEnd(g, around, rings, start, -0.5f, -1, startSize);
+  if (endSize > 0) RoundEnd(g, around, rings, end, 0.5f, 1, endSize);
   return g;
 }
 

@@ -19,7 +19,8 @@ struct MeshVertex {
 struct Geometry {
   std::vector<MeshVertex> vertices;
   std::vector<unsigned> indices;  // three per triangle
-  bool lifted = false;            // some vertices have a lift
+  // How far the vertices reach past the unit cube, in units of the X extent (a limb's ends).
+  float reach = 0;
 };
 
 // A box of side 1.
@@ -31,10 +32,12 @@ Geometry SphereGeometry(int refinements);
 // A closed cylinder of diameter 1 along +Y from y = -0.5 to 0.5 with `segments` around (at
 // least 3).
 Geometry CylinderGeometry(int segments);
-// A limb: a tube like the cylinder without its caps, and at either end that asks for one a
-// half sphere of the tube's diameter with `bands` rings from its rim to its pole (at least 1).
-// The half spheres share the tube's end rings, so no gap opens between them.
-Geometry LimbGeometry(int segments, int bands, bool roundStart, bool roundEnd);
+// A limb: a tube like the cylinder without its caps, closed at each end whose size is not 0 by
+// part of a sphere with `bands` rings from the tube to its pole (at least 1). Size 1 is a half
+// sphere of the tube's diameter; a larger size is a ball that many times as wide (a knee, an
+// elbow, a fist), its centre at the end, the tube stopping where it meets the ball. The ends
+// share the tube's end rings, so no gap opens between them.
+Geometry LimbGeometry(int segments, int bands, float startSize, float endSize);
 // A square of side 1 in the X-Y plane, seen from both sides.
 Geometry QuadGeometry();
 // A disc of diameter 1 in the X-Z plane facing +Y.

@@ -13,10 +13,10 @@ MeshSet::MeshSet() {
   cylinder.push_back({0, CylinderGeometry(10)});
   struct Limb {
     Mesh mesh;
-    bool start, end;
+    float start, end;
   };
-  for (Limb limb : {Limb{Mesh::LimbRoundStart, true, false}, Limb{Mesh::LimbRoundEnd, false, true},
-                    Limb{Mesh::LimbRound, true, true}}) {
+  for (Limb limb : {Limb{Mesh::LimbRoundStart, 1, 0}, Limb{Mesh::LimbRoundEnd, 0, 1},
+                    Limb{Mesh::LimbRound, 1, 1}, Limb{Mesh::LimbBallEnd, 0, kJointBall}}) {
     auto& levels = levels_[static_cast<int>(limb.mesh)];
     levels.push_back({90, LimbGeometry(16, 4, limb.start, limb.end)});
     levels.push_back({40, LimbGeometry(12, 3, limb.start, limb.end)});

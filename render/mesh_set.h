@@ -8,6 +8,9 @@
 
 namespace kl::render {
 
+// How much wider than its limb a ball at a knee, an elbow or a fist is.
+constexpr float kJointBall = 1.35f;
+
 class MeshSet {
  public:
   MeshSet();

@@ -54,11 +54,13 @@ void AddShape(InstanceLists& out, const ShapeRenderer& r) {
 }
 
 // A limb between two joints (figure space) as a tube of `thickness`, rounded at each end that
-// asks for a joint; an end without its joint lies inside a thicker neighbour's joint.
-enum Caps { kStart, kEnd, kBoth };
+// asks for a joint, or ending in a ball wider than itself; an end without its joint lies inside
+// a thicker neighbour's joint.
+enum Caps { kStart, kEnd, kBoth, kBall };
 void AddLimb(InstanceLists& out, const Matrix4x4& model, Vector3 a, Vector3 b, float thickness,
              Color color, Caps caps) {
-  constexpr Mesh kMeshes[3] = {Mesh::LimbRoundStart, Mesh::LimbRoundEnd, Mesh::LimbRound};
+  constexpr Mesh kMeshes[4] = {Mesh::LimbRoundStart, Mesh::LimbRoundEnd, Mesh::LimbRound,
+                               Mesh::LimbBallEnd};
   float scale = model.MultiplyVector({1, 0, 0}).Magnitude();
   out.Add(kMeshes[caps],
           SegmentMatrix(model.MultiplyPoint(a), model.MultiplyPoint(b), thickness * scale), color,
@@ -80,10 +82,10 @@ void AddFigure(InstanceLists& out, const FigureRenderer& f) {
   float limb = 0.11f * f.height * f.bulk;
 
   // Hips, knees, ankles, the belly, shoulders and elbows each get the joint of the thickest limb
-  // that meets there.
-  AddLimb(out, model, s.hipL, s.kneeL, limb * 1.3f, f.pants, kEnd);
+  // that meets there; knees, elbows and fists are balls a little wider than their limbs.
+  AddLimb(out, model, s.hipL, s.kneeL, limb * 1.3f, f.pants, kBall);
   AddLimb(out, model, s.kneeL, s.footL, limb * 1.1f, f.pants, kEnd);
-  AddLimb(out, model, s.hipR, s.kneeR, limb * 1.3f, f.pants, kEnd);
+  AddLimb(out, model, s.hipR, s.kneeR, limb * 1.3f, f.pants, kBall);
   AddLimb(out, model, s.kneeR, s.footR, limb * 1.1f, f.pants, kEnd);
   AddLimb(out, model, s.footL, s.footL + Vector3{0, 0, 0.12f * f.height}, limb, f.shoes, kEnd);
   AddLimb(out, model, s.footR, s.footR + Vector3{0, 0, 0.12f * f.height}, limb, f.shoes, kEnd);
@@ -94,10 +96,10 @@ void AddFigure(InstanceLists& out, const FigureRenderer& f) {
   AddLimb(out, model, s.pelvis, belly, limb * 2.2f, f.color, kStart);
   AddLimb(out, model, s.shoulderL, s.shoulderR, limb * 1.2f, f.color, kBoth);
   AddLimb(out, model, chest, s.neck, limb * 0.8f, f.skin, kEnd);
-  AddLimb(out, model, s.shoulderL, s.elbowL, limb, f.color, kEnd);
-  AddLimb(out, model, s.elbowL, s.handL, limb * 0.9f, f.skin, kEnd);
-  AddLimb(out, model, s.shoulderR, s.elbowR, limb, f.color, kEnd);
-  AddLimb(out, model, s.elbowR, s.handR, limb * 0.9f, f.skin, kEnd);
+  AddLimb(out, model, s.shoulderL, s.elbowL, limb, f.color, kBall);
+  AddLimb(out, model, s.elbowL, s.handL, limb * 0.9f, f.skin, kBall);
+  AddLimb(out, model, s.shoulderR, s.elbowR, limb, f.color, kBall);
+  AddLimb(out, model, s.elbowR, s.handR, limb * 0.9f, f.skin, kBall);
   Vector3 headBottom = Vector3::Lerp(s.neck, s.headTop, size.neck / (size.neck + size.head));
   Vector3 headCenter = (headBottom + s.headTop) * 0.5f;
   float headSize = size.head * 0.9f;

@@ -13,16 +13,16 @@ Vector3 Column(const Instance& instance, int col) {
 
 }  // namespace
 
-bool InView(const Instance& instance, const std::array<Plane, 6>& planes, bool roundEnds) {
+bool InView(const Instance& instance, const std::array<Plane, 6>& planes, float reach) {
   Vector3 center = Column(instance, 3);
   Vector3 axes[3] = {Column(instance, 0), Column(instance, 1), Column(instance, 2)};
-  if (roundEnds) axes[1] += axes[1].Normalized() * axes[0].Magnitude();
+  float margin = reach * axes[0].Magnitude();
   for (const Plane& p : planes) {
     // How far the cube's corners reach along the plane's normal from its centre.
-    float reach = 0.5f * (std::fabs(Vector3::Dot(p.normal, axes[0])) +
-                          std::fabs(Vector3::Dot(p.normal, axes[1])) +
-                          std::fabs(Vector3::Dot(p.normal, axes[2])));
-    if (p.SignedDistance(center) + reach < 0) return false;
+    float corners = 0.5f * (std::fabs(Vector3::Dot(p.normal, axes[0])) +
+                            std::fabs(Vector3::Dot(p.normal, axes[1])) +
+                            std::fabs(Vector3::Dot(p.normal, axes[2])));
+    if (p.SignedDistance(center) + corners + margin < 0) return false;
   }
   return true;
 }

@@ -9,9 +9,9 @@
 namespace kl::render {
 
 // False only when the instance's unit cube (which holds every unit mesh) lies wholly on the
-// outer side of one of the view volume's planes (normals pointing inwards). With `roundEnds`
-// the cube reaches half the X extent further each way along Y (a limb's round ends).
-bool InView(const Instance& instance, const std::array<Plane, 6>& planes, bool roundEnds);
+// outer side of one of the view volume's planes (normals pointing inwards), grown on every side
+// by `reach` times its X extent (a limb's round ends, Geometry::reach).
+bool InView(const Instance& instance, const std::array<Plane, 6>& planes, float reach);
 
 // The instance's X extent (the diameter of round meshes) in pixels seen from `eye` through a
 // projection that shows one unit at a distance of one unit as `pixelsPerUnit` pixels; very

@@ -140,7 +140,7 @@ void WorldPass::Draw(int width, int height) {
       for (const Instance& instance :
            batch == &opaque_ ? instances_.Opaque(mesh) : instances_.Blended(mesh)) {
         const Geometry& geometry = meshes_.Pick(mesh, PixelSize(instance, eye, pixelsPerUnit));
-        if (InView(instance, planes, geometry.lifted)) batch->Add(geometry, instance, eye);
+        if (InView(instance, planes, geometry.reach)) batch->Add(geometry, instance, eye);
       }
   }
   if (opaque_.Indices().empty() && blended_.Indices().empty()) return;

@@ -103,7 +103,7 @@ TEST(DrawBatch, KeepsOnlyTheFacesTurnedToTheEye) {
 // A limb four times as long as it is thick: its round end is a half sphere of its thickness.
 TEST(DrawBatch, ALongLimbKeepsRoundEnds) {
   DrawBatch batch;
-  Geometry limb = LimbGeometry(8, 2, false, true);
+  Geometry limb = LimbGeometry(8, 2, 0, 1);
   batch.Add(limb, Placed(SegmentMatrix({0, 0, 0}, {0, 4, 0}, 1), Color::White()), {0, 100, 0});
   EXPECT_FALSE(batch.Indices().empty());
   float top = 0;
@@ -120,6 +120,22 @@ TEST(DrawBatch, ALongLimbKeepsRoundEnds) {
   }
   for (size_t t = 0; t < batch.Indices().size() / 3; ++t)
     EXPECT_TRUE(FacesOutwards(batch, t)) << t;
+}
+
+// A fist: a ball 1.35 times as wide as the forearm, centred on its end, which the tube meets.
+TEST(DrawBatch, ABallEndIsCentredOnTheEndOfTheLimb) {
+  DrawBatch batch;
+  Geometry limb = LimbGeometry(8, 3, 0, 1.35f);
+  batch.Add(limb, Placed(SegmentMatrix({0, 0, 0}, {0, 4, 0}, 1), Color::White()), {0, 100, 0});
+  float ball = 0.5f * 1.35f;
+  for (const DrawVertex& v : batch.Vertices()) {
+    Vector3 out = Position(v) - Vector3{0, 4, 0};
+    if (v.position[1] < 3) continue;  // the tube's start
+    EXPECT_NEAR(out.Magnitude(), ball, 1e-4) << v.position[1];
+    if (v.position[1] > 4) {
+      EXPECT_GT(Vector3::Dot(Normal(v).Normalized(), out / ball), 0.999f);
+    }
+  }
 }
 
 }  // namespace

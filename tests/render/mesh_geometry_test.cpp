@@ -45,10 +45,11 @@ std::vector<Case> Cases() {
           {"icosahedron", SphereGeometry(0), sphere, 0.4f},
           {"once refined sphere", SphereGeometry(1), sphere, 0.2f},
           {"cylinder", CylinderGeometry(18), cylinder, 0.03f},
-          {"limb round at both ends", LimbGeometry(12, 3, true, true), cylinder + sphere, 0.1f},
-          {"coarse limb round at both ends", LimbGeometry(6, 1, true, true), 0, 0},
-          {"limb round at its start", LimbGeometry(8, 2, true, false), 0, 0},
-          {"limb round at its end", LimbGeometry(8, 2, false, true), 0, 0},
+          {"limb round at both ends", LimbGeometry(12, 3, 1, 1), cylinder + sphere, 0.1f},
+          {"coarse limb round at both ends", LimbGeometry(6, 1, 1, 1), 0, 0},
+          {"limb round at its start", LimbGeometry(8, 2, 1, 0), 0, 0},
+          {"limb round at its end", LimbGeometry(8, 2, 0, 1), 0, 0},
+          {"limb ending in a ball", LimbGeometry(6, 2, 0, 1.35f), 0, 0},
           {"quad", QuadGeometry(), 0, 0},
           {"disc", DiscGeometry(20), 0, 0}};
 }
@@ -69,10 +70,12 @@ TEST(MeshGeometry, EveryTriangleTurnsAlongTheNormalsOfItsCorners) {
       for (const MeshVertex* corner : {&a, &b, &d})
         EXPECT_GT(Vector3::Dot(face, corner->normal), 0) << c.name << ": triangle " << i / 3;
     }
+    // Within the unit cube, grown by the reach the mesh owns up to.
+    float bound = 0.5f + g.reach + 1e-6f;
     for (const MeshVertex& v : g.vertices) {
-      EXPECT_LE(std::fabs(v.position.x), 0.5f + 1e-6f) << c.name;
-      EXPECT_LE(std::fabs(v.position.y), 0.5f + 1e-6f) << c.name;
-      EXPECT_LE(std::fabs(v.position.z), 0.5f + 1e-6f) << c.name;
+      EXPECT_LE(std::fabs(v.position.x), bound) << c.name;
+      EXPECT_LE(std::fabs(At(v).y), bound) << c.name;
+      EXPECT_LE(std::fabs(v.position.z), bound) << c.name;
     }
   }
 }
@@ -88,8 +91,9 @@ TEST(MeshGeometry, ClosedMeshesEncloseTheirShape) {
 // limb's round end meets its tube, nor between a sphere's refined faces.
 TEST(MeshGeometry, RoundClosedMeshesAreWatertight) {
   const std::pair<const char*, Geometry> meshes[] = {
-      {"limb with 6 sides", LimbGeometry(6, 2, true, true)},
-      {"limb with 16 sides", LimbGeometry(16, 4, true, true)},
+      {"limb with 6 sides", LimbGeometry(6, 2, 1, 1)},
+      {"limb with 16 sides", LimbGeometry(16, 4, 1, 1)},
+      {"limb with a ball at either end", LimbGeometry(8, 3, 1.35f, 1.35f)},
       {"icosahedron", SphereGeometry(0)},
       {"sphere refined twice", SphereGeometry(2)}};
   for (const auto& [name, g] : meshes) {
@@ -128,7 +132,7 @@ TEST(MeshGeometry, TheQuadShowsAFaceToEitherSide) {
 
 TEST(MeshSet, SmallerOnScreenMeansFewerTriangles) {
   MeshSet meshes;
-  for (Mesh mesh : {Mesh::Sphere, Mesh::Cylinder, Mesh::LimbRound}) {
+  for (Mesh mesh : {Mesh::Sphere, Mesh::Cylinder, Mesh::LimbRound, Mesh::LimbBallEnd}) {
     size_t previous = meshes.Pick(mesh, 2000).indices.size();
     for (float pixels : {200.0f, 50.0f, 10.0f, 0.0f, -1.0f, std::nanf("")}) {
       size_t now = meshes.Pick(mesh, pixels).indices.size();

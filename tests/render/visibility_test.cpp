@@ -41,17 +41,18 @@ TEST(Visibility, OnlyWhatLiesWhollyOutsideTheViewIsLeftOut) {
   };
   auto planes = Planes();
   for (const Case& c : cases)
-    EXPECT_EQ(InView(c.instance, planes, false), c.seen) << c.what;
+    EXPECT_EQ(InView(c.instance, planes, 0), c.seen) << c.what;
 }
 
-// A limb's round end reaches half its thickness past the end of its tube.
+// A limb's round end reaches past the end of its tube: half its thickness for a half sphere.
 TEST(Visibility, ALimbsRoundEndsCountAsPartOfIt) {
   auto planes = Planes();
   // Ahead of the camera, its upper end 0.1 units below the bottom of the view.
   Instance limb = Placed({0, -11, 10}, {0.8f, 1, 0.8f});
-  EXPECT_FALSE(InView(limb, planes, false));
-  EXPECT_TRUE(InView(limb, planes, true));
-  EXPECT_FALSE(InView(Placed({0, -11.5f, 10}, {0.8f, 1, 0.8f}), planes, true));
+  EXPECT_FALSE(InView(limb, planes, 0));
+  EXPECT_TRUE(InView(limb, planes, 0.5f));
+  EXPECT_FALSE(InView(Placed({0, -11.5f, 10}, {0.8f, 1, 0.8f}), planes, 0.5f));
+  EXPECT_TRUE(InView(Placed({0, -11.5f, 10}, {0.8f, 1, 0.8f}), planes, 1));
 }
 
 TEST(Visibility, PixelSizeShrinksWithDistanceAndGrowsWithTheDiameter) {
