@@ -34,6 +34,9 @@ void main() {
 }
 )";
 
+// The centre of the atlas's white corner of 2 x 2 texels: filtering there sees only white.
+constexpr float kPlainUv = 1.0f - 1.0f / Font::kAtlasSize;
+
 GLuint MakeTexture(int width, int height, const unsigned char* rgba) {
   GLuint t = 0;
   glGenTextures(1, &t);
@@ -54,11 +57,19 @@ bool UiPass::Init(const std::string& fontFile, std::string& error) {
   if (!program_) return false;
   screen_ = glGetUniformLocation(program_, "uScreen");
 
-  const unsigned char white[4] = {255, 255, 255, 255};
-  white_ = MakeTexture(1, 1, white);
+  // Plain colour comes from a white corner of the font's atlas, so plain images and text share
+  // one texture and draw together.
   std::vector<unsigned char> rgba(font_.Atlas().size() * 4, 255);
   for (size_t i = 0; i < font_.Atlas().size(); ++i)
     rgba[i * 4 + 3] = font_.Atlas()[i];
+  constexpr size_t n = Font::kAtlasSize;
+  for (size_t texel : {n * n - 1, n * n - 2, n * (n - 1) - 1, n * (n - 1) - 2}) {
+    if (font_.Atlas()[texel] != 0) {
+      error = "the font's atlas has no free corner for plain colour";
+      return false;
+    }
+    rgba[texel * 4 + 3] = 255;
+  }
   fontTexture_ = MakeTexture(Font::kAtlasSize, Font::kAtlasSize, rgba.data());
 
   glGenVertexArrays(1, &vao_);
@@ -81,7 +92,6 @@ bool UiPass::Init(const std::string& fontFile, std::string& error) {
 UiPass::~UiPass() {
   for (auto& [sprite, entry] : sprites_)
     glDeleteTextures(1, &entry.texture);
-  glDeleteTextures(1, &white_);
   glDeleteTextures(1, &fontTexture_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
@@ -91,7 +101,7 @@ UiPass::~UiPass() {
 GLuint UiPass::TextureOf(const std::shared_ptr<Sprite>& sprite) {
   if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
       sprite->pixels.size() < static_cast<size_t>(sprite->width) * sprite->height * 4)
-    return white_;
+    return fontTexture_;
   SpriteTexture& entry = sprites_[sprite.get()];
   if (entry.texture && entry.sprite.lock() == sprite) return entry.texture;
   if (entry.texture) glDeleteTextures(1, &entry.texture);
@@ -118,9 +128,11 @@ void UiPass::DrawImage(Image& image) {
   Color c = image.color;
   outline_ = image.VisibleOutline();
   if (outline_.size() < 3) return;
+  bool plain = texture == fontTexture_;
   auto vertex = [&](Vector2 p) {
     float u = (p.x - local.x) / local.width, v = (p.y - local.y) / local.height;
     Vector3 s = corners[0] + (corners[3] - corners[0]) * u + (corners[1] - corners[0]) * v;
+    if (plain) return Vertex{s.x, s.y, kPlainUv, kPlainUv, c.r, c.g, c.b, c.a};
     return Vertex{s.x, s.y, u, 1 - v, c.r, c.g, c.b, c.a};
   };
   Vertex first = vertex(outline_[0]);

@@ -48,7 +48,7 @@ class UiPass {
   GLint screen_ = -1;
   GLuint vao_ = 0, vbo_ = 0;
   size_t capacity_ = 0;
-  GLuint white_ = 0, fontTexture_ = 0;
+  GLuint fontTexture_ = 0;  // the font's atlas, with a white corner for plain colour
   Font font_;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
