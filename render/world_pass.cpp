@@ -14,8 +14,8 @@ namespace kl::render {
 namespace {
 
 // Light and fog are worked out at the vertices: the meshes are smooth and the light has no
-// highlights, so the picture matches lighting each pixel, and the rasteriser carries one colour
-// instead of a normal, a colour, a glow and a distance.
+// highlights, so the picture nearly matches lighting each pixel, and the rasteriser carries one
+// colour instead of a normal, a colour, a glow and a distance.
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -107,8 +107,8 @@ WorldPass::~WorldPass() {
 
 void WorldPass::Upload() {
   // The blended triangles follow the opaque ones in both buffers.
-  const auto& ov = opaque_.Vertices();
-  const auto& oi = opaque_.Indices();
+  auto ov = opaque_.Vertices();
+  auto oi = opaque_.Indices();
   Reserve(GL_ARRAY_BUFFER, (ov.size() + blended_.Vertices().size()) * sizeof(DrawVertex),
           vertexCapacity_);
   Put(GL_ARRAY_BUFFER, 0, ov);
