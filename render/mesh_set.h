@@ -1,6 +1,6 @@
 #pragma once
 // The unit meshes at their levels of detail: round meshes have fewer sides the smaller they look
-// on screen, so that their outline stays within about a pixel of a true circle.
+// on screen, so that their outline stays within about a pixel and a half of a true circle.
 #include <vector>
 
 #include "render/instances.h"
