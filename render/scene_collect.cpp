@@ -150,8 +150,7 @@ Lighting CollectScene(InstanceLists& out) {
   out.Clear();
   Lighting light;
   bool lit = false;
-  World::Current().ForEachObject([&](GameObject* o) {
-    if (!o->ActiveInHierarchy()) return true;
+  World::Current().ForEachActiveObject([&](GameObject* o) {
     for (const auto& c : o->Components()) {
       if (!c->Enabled()) continue;
       if (auto* shape = dynamic_cast<const ShapeRenderer*>(c.get())) {

@@ -129,8 +129,7 @@ Condition CountCondition(const Words& words, std::string& error) {
   }
   return [target, op, n = *expected]() -> Check {
     int count = 0;
-    World::Current().ForEachObject([&](GameObject* o) {
-      if (!o->ActiveInHierarchy()) return true;
+    World::Current().ForEachActiveObject([&](GameObject* o) {
       if (target.base == Target::Base::Tag) {
         count += o->CompareTag(target.name) ? 1 : 0;
         return true;

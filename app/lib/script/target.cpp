@@ -222,8 +222,8 @@ std::vector<Place> Bases(const Target& t, std::string& found) {
       }
       break;
     case Target::Base::Tag:
-      world.ForEachObject([&](GameObject* o) {
-        if (o->ActiveInHierarchy() && o->CompareTag(t.name)) out.push_back(PlaceOf(o));
+      world.ForEachActiveObject([&](GameObject* o) {
+        if (o->CompareTag(t.name)) out.push_back(PlaceOf(o));
         return true;
       });
       if (out.empty()) found = "no active object tagged " + t.name;
