@@ -1,6 +1,6 @@
 #pragma once
 // The state of a hero.
-#include "core/UNITSTATE.h"
+#include "core/UnitEnums.h"
 #include "platform/component.h"
 
 class UnitState : public kl::Component {

@@ -11,7 +11,7 @@
 
 #include "core/DamageObject.h"
 #include "core/HealthSystem.h"
-#include "core/UNITSTATE.h"
+#include "core/UnitEnums.h"
 #include "level/ENEMYTACTIC.h"
 #include "platform/asset.h"
 #include "platform/component.h"

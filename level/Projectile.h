@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/DamageObject.h"
-#include "core/UNITSTATE.h"
+#include "core/UnitEnums.h"
 #include "platform/asset.h"
 #include "platform/component.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/DamageObject.h"
-#include "core/UNITSTATE.h"
+#include "core/UnitEnums.h"
 #include "core/UnitState.h"
 #include "platform/component.h"
 #include "platform/layers.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/UNITSTATE.h"
+#include "core/UnitEnums.h"
 #include "core/UnitState.h"
 #include "platform/component.h"
 #include "platform/layers.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/UNITSTATE.h"
+#include "core/UnitEnums.h"
 #include "platform/animation.h"
 #include "platform/asset.h"
 #include "platform/component.h"

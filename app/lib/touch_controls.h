@@ -1,7 +1,7 @@
 #pragma once
 // Finding the on-screen touch controls that the scenario words, the bot and the keyboard and
 // pad binding all press with pointer events. Main thread.
-#include "core/UNITSTATE.h"
+#include "core/UnitEnums.h"
 #include "platform/math.h"
 
 class UIButton;

@@ -3,7 +3,7 @@
 // joystick, one taps the combat buttons, one holds the defend button, exactly as a touch
 // player's would (pointer events queued for the frame's input step). Where a control is not on
 // screen, the input manager is told directly. Main thread.
-#include "core/UNITSTATE.h"
+#include "core/UnitEnums.h"
 #include "platform/math.h"
 
 namespace kl::app {

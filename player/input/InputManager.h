@@ -1,7 +1,7 @@
 #pragma once
 // Turns the keyboard, the game pad and the on-screen touch controls into two broadcast events:
 // a movement direction every frame and combat actions as they happen, plus the held defend flag.
-#include "core/UNITSTATE.h"
+#include "core/UnitEnums.h"
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/input.h"

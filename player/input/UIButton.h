@@ -1,7 +1,7 @@
 #pragma once
 // An on-screen button that raises one combat action when pressed and another when released;
 // with `updateEveryFrame` it holds the defend flag while it is pressed.
-#include "core/UNITSTATE.h"
+#include "core/UnitEnums.h"
 #include "platform/component.h"
 #include "platform/ui_events.h"
 

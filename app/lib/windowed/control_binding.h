@@ -8,7 +8,7 @@
 #include <map>
 #include <optional>
 
-#include "core/UNITSTATE.h"
+#include "core/UnitEnums.h"
 #include "platform/input.h"
 #include "platform/math.h"
 
