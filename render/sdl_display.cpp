@@ -28,7 +28,7 @@ class RenderSystem final : public System {
 
 }  // namespace
 
-KL_SYSTEM(RenderSystem, 1000);
+KL_SYSTEM(RenderSystem);
 
 [[maybe_unused]] static const bool kRegistered = app::RegisterDisplayOpener(&SdlDisplay::Open);
 

@@ -39,6 +39,6 @@ void AnimationSystem::Remove(Animator* animator) {
   }
 }
 
-KL_SYSTEM(AnimationSystem, 200);
+KL_SYSTEM(AnimationSystem);
 
 }  // namespace kl::engine

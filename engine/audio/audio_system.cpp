@@ -265,6 +265,6 @@ bool AudioSystem::StartOutput() {
   return true;
 }
 
-KL_SYSTEM(AudioSystem, 200);
+KL_SYSTEM(AudioSystem);
 
 }  // namespace kl::engine

@@ -5,7 +5,7 @@
 namespace kl::engine {
 namespace {
 struct Entry {
-  int order;
+  SystemOrder order;
   SystemFactory factory;
 };
 std::vector<Entry>& Entries() {
@@ -14,7 +14,7 @@ std::vector<Entry>& Entries() {
 }
 }  // namespace
 
-bool RegisterSystem(int order, SystemFactory factory) {
+bool RegisterSystem(SystemOrder order, SystemFactory factory) {
   Entries().push_back({order, factory});
   return true;
 }

@@ -67,7 +67,7 @@ class InputSystem final : public System {
  public:
   void ReadInput() override { InputDevice::Get().BeginFrame(); }
 };
-KL_SYSTEM(InputSystem, 0);
+KL_SYSTEM(InputSystem);
 }  // namespace
 
 }  // namespace engine

@@ -526,6 +526,6 @@ Rigidbody* PhysicsSystem::AttachedRigidbody(const Collider& collider) const {
   return b ? b->rigidbody : nullptr;
 }
 
-KL_SYSTEM(PhysicsSystem, 100);
+KL_SYSTEM(PhysicsSystem);
 
 }  // namespace kl::engine

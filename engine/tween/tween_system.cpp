@@ -95,7 +95,7 @@ bool TweenSystem::Advance(size_t index) {
   return false;
 }
 
-KL_SYSTEM(TweenSystem, 50);
+KL_SYSTEM(TweenSystem);
 
 }  // namespace engine
 

@@ -129,6 +129,6 @@ void UiSystem::ReadInput() {
     router_.Deliver(e, *this);
 }
 
-KL_SYSTEM(UiSystem, 10);
+KL_SYSTEM(UiSystem);
 
 }  // namespace kl::engine
