@@ -30,14 +30,15 @@ class RenderSystem final : public System {
 
 KL_SYSTEM(RenderSystem);
 
-[[maybe_unused]] static const bool kRegistered = app::RegisterDisplayOpener(&SdlDisplay::Open);
+[[maybe_unused]] static const bool kRegistered = engine::RegisterDisplayOpener(&SdlDisplay::Open);
 
-std::unique_ptr<app::Display> SdlDisplay::Open(std::string& error) {
+std::unique_ptr<engine::Display> SdlDisplay::Open(engine::DeviceControls& controls,
+                                                  std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     error = std::string("no display can be opened (") + SDL_GetError() + ")";
     return nullptr;
   }
-  std::unique_ptr<SdlDisplay> d(new SdlDisplay());
+  std::unique_ptr<SdlDisplay> d(new SdlDisplay(controls));
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -161,7 +162,7 @@ std::string SdlDisplay::SaveScreenshot(const std::string& path) {
   return {};
 }
 
-app::Display::DrawTime SdlDisplay::TakeDrawTime() {
+engine::Display::DrawTime SdlDisplay::TakeDrawTime() {
   DrawTime drawn = drawn_;
   drawn_ = {};
   return drawn;

@@ -8,18 +8,19 @@
 #include <memory>
 #include <string>
 
-#include "app/lib/windowed/device_input.h"
-#include "app/lib/windowed/display.h"
+#include "engine/render/display.h"
+#include "render/device_input.h"
 #include "render/ui_pass.h"
 #include "render/world_pass.h"
 
 namespace kl::render {
 
-class SdlDisplay final : public app::Display {
+class SdlDisplay final : public engine::Display {
  public:
-  // Opens the window. Returns nullptr with the reason in `error` when no display, no OpenGL 3.3
-  // context or no shader can be had.
-  static std::unique_ptr<app::Display> Open(std::string& error);
+  // Opens the window, whose keys, pad and focus also drive `controls`. Returns nullptr with the
+  // reason in `error` when no display, no OpenGL 3.3 context or no shader can be had.
+  static std::unique_ptr<engine::Display> Open(engine::DeviceControls& controls,
+                                               std::string& error);
   ~SdlDisplay() override;
 
   bool PumpEvents() override;
@@ -33,14 +34,14 @@ class SdlDisplay final : public app::Display {
   void DrawFrame();
 
  private:
-  SdlDisplay() = default;
+  explicit SdlDisplay(engine::DeviceControls& controls) : input_(controls) {}
   void FollowSize();
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<WorldPass> world_;
   std::unique_ptr<UiPass> ui_;
-  app::DeviceInput input_;
+  DeviceInput input_;
   int width_ = 0, height_ = 0;
   bool fullscreen_ = false;
   DrawTime drawn_;

@@ -10,10 +10,11 @@
 #include "app/lib/run_stats.h"
 #include "app/lib/script/script.h"
 #include "app/lib/script/words.h"
-#include "app/lib/windowed/display.h"
+#include "app/lib/windowed/control_binding.h"
 #include "app/lib/windowed/windowed_run.h"
 #include "core/PrefKeys.h"
 #include "engine/core/runtime.h"
+#include "engine/render/display.h"
 #include "platform/app.h"
 #include "platform/prefs.h"
 
@@ -100,7 +101,8 @@ int Run(const Options& o) {
   RunStats stats;
   if (!o.Headless()) {
     std::string why;
-    if (std::unique_ptr<Display> display = OpenDisplay(why)) {
+    ControlBinding binding;  // the keys and the pad play the on-screen controls
+    if (std::unique_ptr<engine::Display> display = engine::OpenDisplay(binding, why)) {
       int status = RunWindowed(*display, runtime, o, o.script.empty() ? nullptr : &script, stats);
       if (o.stats) stats.Print(std::cout, world.time().gameTime);
       return status;

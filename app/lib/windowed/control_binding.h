@@ -9,25 +9,26 @@
 #include <optional>
 
 #include "core/UnitEnums.h"
+#include "engine/render/display.h"
 #include "platform/input.h"
 #include "platform/math.h"
 
 namespace kl::app {
 
-class ControlBinding {
+class ControlBinding final : public engine::DeviceControls {
  public:
   // The first pointer id the binding uses (touches count from 0, the mouse is -1).
   static constexpr int kFirstPointerId = 1000;
 
   // A key or pad button went down or up (pad buttons as JoystickButton0..).
-  void SetKey(KeyCode key, bool down);
+  void SetKey(KeyCode key, bool down) override;
   // The pad's left stick, each axis -1..1, +y up.
-  void SetStick(Vector2 stick);
+  void SetStick(Vector2 stick) override;
   // Presses, moves and releases the on-screen controls the held keys and the stick ask for
   // (queued for the next frame's input step). A control that is not on screen is left alone.
-  void Apply();
+  void Apply() override;
   // Releases every control the binding holds (the window lost focus).
-  void ReleaseAll();
+  void ReleaseAll() override;
 
   // The combat action a key or pad button holds, if any.
   static std::optional<INPUTACTION> ActionOf(KeyCode key);

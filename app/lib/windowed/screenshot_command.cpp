@@ -1,6 +1,6 @@
 // Scenario command: screenshot FILE writes a PNG of the current frame (windowed runs).
 #include "app/lib/script/registry.h"
-#include "app/lib/windowed/display.h"
+#include "engine/render/display.h"
 #include "platform/log.h"
 
 namespace kl::app {
@@ -14,7 +14,7 @@ script::Action ReadScreenshot(const script::Words& words, std::string& error) {
   }
   std::string path = words[0];
   return [path](script::Run&) -> std::optional<script::Failure> {
-    Display* display = CurrentDisplay();
+    engine::Display* display = engine::CurrentDisplay();
     if (!display) return script::Failure{"a window to take a screenshot of", "a headless run", 2};
     if (std::string why = display->SaveScreenshot(path); !why.empty())
       return script::Failure{"a screenshot written to " + path, why, 2};

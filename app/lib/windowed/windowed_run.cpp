@@ -19,15 +19,15 @@ constexpr double kLongestFrame = 0.25;
 
 class CurrentDisplayScope {
  public:
-  explicit CurrentDisplayScope(Display& d) { SetCurrentDisplay(&d); }
-  ~CurrentDisplayScope() { SetCurrentDisplay(nullptr); }
+  explicit CurrentDisplayScope(engine::Display& d) { engine::SetCurrentDisplay(&d); }
+  ~CurrentDisplayScope() { engine::SetCurrentDisplay(nullptr); }
   CurrentDisplayScope(const CurrentDisplayScope&) = delete;
   CurrentDisplayScope& operator=(const CurrentDisplayScope&) = delete;
 };
 
 }  // namespace
 
-int RunWindowed(Display& display, engine::Runtime& runtime, const Options& o,
+int RunWindowed(engine::Display& display, engine::Runtime& runtime, const Options& o,
                 const script::Script* script, RunStats& stats) {
   CurrentDisplayScope current(display);
   World& world = runtime.world();
@@ -55,7 +55,7 @@ int RunWindowed(Display& display, engine::Runtime& runtime, const Options& o,
       }
     }
     display.Present();
-    Display::DrawTime drawn = display.TakeDrawTime();
+    engine::Display::DrawTime drawn = display.TakeDrawTime();
     stats.FrameDone(began, spent - std::min(drawn.issued, spent));
     stats.RenderDone(drawn.issued + drawn.presented, drawn.issued);
   };

@@ -7,8 +7,8 @@
 #include "app/lib/options.h"
 #include "app/lib/run_stats.h"
 #include "app/lib/script/script.h"
-#include "app/lib/windowed/display.h"
 #include "engine/core/runtime.h"
+#include "engine/render/display.h"
 
 namespace kl::app {
 
@@ -16,7 +16,7 @@ namespace kl::app {
 // game quits, the script ends or (without a script) the screenshot of --at is written. `script`
 // is null without --script. Returns the exit status: 0, 1 for a failed expectation, 2 when the
 // script's files or the screenshot cannot be written.
-int RunWindowed(Display& display, engine::Runtime& runtime, const Options& options,
+int RunWindowed(engine::Display& display, engine::Runtime& runtime, const Options& options,
                 const script::Script* script, RunStats& stats);
 
 }  // namespace kl::app

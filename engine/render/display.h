@@ -7,7 +7,26 @@
 #include <memory>
 #include <string>
 
-namespace kl::app {
+#include "platform/input.h"
+#include "platform/math.h"
+
+namespace kl::engine {
+
+// What the window's keys, game pad and focus drive besides the engine's own input (the
+// application binds them to the on-screen controls). Called by the window while it takes its
+// events; main thread, between frames.
+class DeviceControls {
+ public:
+  virtual ~DeviceControls() = default;
+  // A key or pad button went down or up (pad buttons as JoystickButton0..).
+  virtual void SetKey(KeyCode key, bool down) = 0;
+  // The pad's left stick, each axis -1..1, +y up.
+  virtual void SetStick(Vector2 stick) = 0;
+  // The window lost focus: let go of whatever the keys and the pad hold.
+  virtual void ReleaseAll() = 0;
+  // After the window's events of this frame.
+  virtual void Apply() = 0;
+};
 
 class Display {
  public:
@@ -32,18 +51,19 @@ class Display {
   virtual DrawTime TakeDrawTime() = 0;
 };
 
-// Opens a window, or returns nullptr with the reason in `error`.
-using DisplayOpener = std::unique_ptr<Display> (*)(std::string& error);
+// Opens a window whose keys, pad and focus also drive `controls` (which must outlive it), or
+// returns nullptr with the reason in `error`.
+using DisplayOpener = std::unique_ptr<Display> (*)(DeviceControls& controls, std::string& error);
 
 // Called once at start-up by the library that provides windows. Returns true (for static
 // initialisers).
 bool RegisterDisplayOpener(DisplayOpener opener);
 // Opens a window with the registered opener. Returns nullptr with the reason in `error` when no
 // opener was registered or the window cannot be opened.
-std::unique_ptr<Display> OpenDisplay(std::string& error);
+std::unique_ptr<Display> OpenDisplay(DeviceControls& controls, std::string& error);
 
 // The window of this run while the windowed loop runs (screenshot commands use it), or nullptr.
 Display* CurrentDisplay();
 void SetCurrentDisplay(Display* display);
 
-}  // namespace kl::app
+}  // namespace kl::engine

@@ -1,6 +1,6 @@
-#include "app/lib/windowed/display.h"
+#include "engine/render/display.h"
 
-namespace kl::app {
+namespace kl::engine {
 
 namespace {
 DisplayOpener& Opener() {
@@ -18,12 +18,12 @@ bool RegisterDisplayOpener(DisplayOpener opener) {
   return true;
 }
 
-std::unique_ptr<Display> OpenDisplay(std::string& error) {
+std::unique_ptr<Display> OpenDisplay(DeviceControls& controls, std::string& error) {
   if (!Opener()) {
     error = "this build has no renderer";
     return nullptr;
   }
-  return Opener()(error);
+  return Opener()(controls, error);
 }
 
 Display* CurrentDisplay() {
@@ -34,4 +34,4 @@ void SetCurrentDisplay(Display* display) {
   Current() = display;
 }
 
-}  // namespace kl::app
+}  // namespace kl::engine

@@ -2,21 +2,21 @@
 // The window's input events into the engine: the mouse as one pointer and touches as pointers
 // 0, 1, ... (SDL counts y down from the top, the interface up from the bottom); keys and game
 // controller buttons as device keys; the controller's left stick as the axes "Joypad
-// Left-Right" and "Joypad Up-Down"; and all of these playing the on-screen controls through
-// ControlBinding. Main thread, between frames.
+// Left-Right" and "Joypad Up-Down"; keys, pad and focus also drive the application's
+// DeviceControls (the on-screen controls). Main thread, between frames.
 #include <SDL.h>
 
 #include <map>
 #include <optional>
 
-#include "app/lib/windowed/control_binding.h"
+#include "engine/render/display.h"
 #include "platform/input.h"
 
-namespace kl::app {
+namespace kl::render {
 
 class DeviceInput {
  public:
-  DeviceInput() = default;
+  explicit DeviceInput(engine::DeviceControls& controls) : controls_(controls) {}
   ~DeviceInput();
   DeviceInput(const DeviceInput&) = delete;
   DeviceInput& operator=(const DeviceInput&) = delete;
@@ -26,7 +26,7 @@ class DeviceInput {
   // Takes one event; `screenHeight` is the drawable height in pixels.
   void Handle(const SDL_Event& event, int screenHeight);
   // After the frame's events: the on-screen controls follow the held keys and the stick.
-  void Apply() { binding_.Apply(); }
+  void Apply() { controls_.Apply(); }
 
   // The engine's key for an SDL key, if the game knows it.
   static std::optional<KeyCode> KeyOf(SDL_Keycode key);
@@ -36,10 +36,10 @@ class DeviceInput {
   int FingerSlot(SDL_FingerID finger, bool add);
 
   float scaleX_ = 1, scaleY_ = 1;
-  ControlBinding binding_;
+  engine::DeviceControls& controls_;
   Vector2 stick_;
   std::map<SDL_FingerID, int> fingers_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
 };
 
-}  // namespace kl::app
+}  // namespace kl::render

@@ -1,4 +1,4 @@
-#include "app/lib/windowed/device_input.h"
+#include "render/device_input.h"
 
 #include "engine/input/input_device.h"
 #include "engine/input/pointer_input.h"
@@ -6,15 +6,15 @@
 #include "platform/log.h"
 #include "platform/ui_events.h"
 
-namespace kl::app {
+namespace kl::render {
 
 namespace {
 
 constexpr float kAxisMax = 32767.0f;
 
-void QueueBoth(ControlBinding& binding, KeyCode key, bool down) {
+void QueueBoth(engine::DeviceControls& controls, KeyCode key, bool down) {
   engine::InputDevice::Get().QueueKey(key, down);
-  binding.SetKey(key, down);
+  controls.SetKey(key, down);
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ void DeviceInput::Handle(const SDL_Event& e, int screenHeight) {
     case SDL_KEYUP:
       if (e.key.repeat) break;
       if (std::optional<KeyCode> key = KeyOf(e.key.keysym.sym))
-        QueueBoth(binding_, *key, e.type == SDL_KEYDOWN);
+        QueueBoth(controls_, *key, e.type == SDL_KEYDOWN);
       break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
@@ -146,7 +146,7 @@ void DeviceInput::Handle(const SDL_Event& e, int screenHeight) {
     case SDL_CONTROLLERBUTTONUP:
       if (e.cbutton.button < 12)
         QueueBoth(
-            binding_,
+            controls_,
             static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + e.cbutton.button),
             e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
@@ -161,15 +161,15 @@ void DeviceInput::Handle(const SDL_Event& e, int screenHeight) {
       } else {
         break;
       }
-      binding_.SetStick(stick_);
+      controls_.SetStick(stick_);
       break;
     }
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) binding_.ReleaseAll();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) controls_.ReleaseAll();
       break;
     default:
       break;
   }
 }
 
-}  // namespace kl::app
+}  // namespace kl::render
