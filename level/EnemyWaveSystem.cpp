@@ -195,7 +195,7 @@ kl::Routine EnemyWaveSystem::LevelCompleteRoutine() {
 
   menu = Menu();
   if (menu && menu->congratulationimage) menu->congratulationimage->SetActive(false);
-  kl::Prefs::SetInt(PrefKeys::coins, kl::Prefs::GetInt(PrefKeys::coins) + 1000);
+  kl::Prefs::SetInt(PrefKeys::coins, kl::Prefs::GetInt(PrefKeys::coins) + LevelReward);
 
   if ((ui = kl::FindObjectOfType<UIManager>())) ui->ShowMenu("LevelComplete");
   AdsManager::Instance()->HideAdmobBannerTop();

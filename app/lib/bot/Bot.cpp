@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "core/HealthSystem.h"
 #include "core/PrefKeys.h"
@@ -30,7 +32,6 @@ namespace {
 constexpr float kStandOff = 0.9f;  // distance kept to the target along x while hitting it
 constexpr float kLane = 0.95f;  // largest depth difference for hitting: within the hit box (2 deep)
 constexpr float kStreetEdge = 1.8f;  // the bot keeps within this depth (in the camera's view)
-constexpr int kLevelReward = 1000;   // coins the level completion pays
 
 bool Attacking(UNITSTATE s) {
   switch (s) {
@@ -52,6 +53,23 @@ bool ScreenActive(const char* name) {
   UIManager* ui = UIManager::instance->Get();
   GameObject* screen = ui ? ui->Screen(name) : nullptr;
   return screen && screen->ActiveInHierarchy();
+}
+
+// The object of type T with the lowest `cost` below `limit`, with that cost (nullptr and `limit`
+// when none is below it).
+template <class T, class Cost>
+std::pair<T*, float> Nearest(float limit, Cost cost) {
+  std::pair<T*, float> nearest{nullptr, limit};
+  for (T* candidate : FindObjectsOfType<T>()) {
+    const float c = cost(*candidate);
+    if (c < nearest.second) nearest = {candidate, c};
+  }
+  return nearest;
+}
+
+// The distance from `at` to a component's object.
+auto DistanceFrom(Vector3 at) {
+  return [at](const Component& c) { return (c.transform().Position() - at).Magnitude(); };
 }
 
 std::string Seconds(float t) {
@@ -94,7 +112,7 @@ bool Bot::FollowProgress() {
   std::string ended;
   if (ScreenActive("GameOver")) ended = "failed";
   const bool sceneLeft = !clearedIn_.empty() && SceneManager::ActiveSceneName() != clearedIn_;
-  const bool paid = Prefs::GetInt(PrefKeys::coins) >= coinsAtStart_ + kLevelReward;
+  const bool paid = Prefs::GetInt(PrefKeys::coins) >= coinsAtStart_ + EnemyWaveSystem::LevelReward;
   if (!clearedIn_.empty() && (ScreenActive("LevelComplete") || sceneLeft || paid)) {
     ended = "completed";
   }
@@ -120,13 +138,8 @@ bool Bot::WalkTo(GameObject& hero, Vector3 to, float reach) {
 
 bool Bot::FetchWeapon(GameObject& hero, PlayerCombat& combat) {
   if (combat.currentWeapon) return false;
-  const Vector3 at = hero.transform().Position();
-  WeaponPickup* nearest = nullptr;
-  float best = 6.0f;
-  for (WeaponPickup* p : FindObjectsOfType<WeaponPickup>()) {
-    const float d = (p->transform().Position() - at).Magnitude();
-    if (d < best) best = d, nearest = p;
-  }
+  WeaponPickup* nearest =
+      Nearest<WeaponPickup>(6.0f, DistanceFrom(hero.transform().Position())).first;
   if (!nearest) return false;
   pad_.Defend(false);
   if (combat.itemInRange) {
@@ -164,13 +177,8 @@ bool Bot::BreakThrough(Vector3 at) {
 bool Bot::FetchHealth(GameObject& hero) {
   HealthSystem* health = hero.GetComponent<HealthSystem>();
   if (!health || health->CurrentHp * 2 > health->MaxHp) return false;
-  const Vector3 at = hero.transform().Position();
-  HealthPickup* nearest = nullptr;
-  float best = 20.0f;
-  for (HealthPickup* p : FindObjectsOfType<HealthPickup>()) {
-    const float d = (p->transform().Position() - at).Magnitude();
-    if (d < best) best = d, nearest = p;
-  }
+  HealthPickup* nearest =
+      Nearest<HealthPickup>(20.0f, DistanceFrom(hero.transform().Position())).first;
   if (!nearest) return false;
   pad_.Defend(false);
   WalkTo(hero, nearest->transform().Position(), 0.2f);
@@ -275,14 +283,12 @@ void Bot::Update() {
     return;
   }
   const Vector3 h = hero->transform().Position();
-  EnemyActions* target = nullptr;
-  float best = 1e9f;  // every enemy out on the street is sought out, however far
-  for (EnemyActions* e : FindObjectsOfType<EnemyActions>()) {
-    if (e->isDead) continue;
-    const Vector3 d = e->transform().Position() - h;
-    const float cost = std::fabs(d.x) + 2.0f * std::fabs(d.z);
-    if (cost < best) best = cost, target = e;
-  }
+  // Every living enemy out on the street is sought out, however far; depth counts double.
+  const auto [target, best] = Nearest<EnemyActions>(1e9f, [h](const EnemyActions& e) {
+    if (e.isDead) return std::numeric_limits<float>::infinity();
+    const Vector3 d = e.transform().Position() - h;
+    return std::fabs(d.x) + 2.0f * std::fabs(d.z);
+  });
   if ((!target || best > 2.5f) && FetchHealth(*hero)) return;
   if ((!target || best > 3.0f) && FetchWeapon(*hero, *combat)) return;
   if (target) {
