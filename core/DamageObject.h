@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/game_object.h"
 
 class DamageObject {
   KL_TYPE(DamageObject)
@@ -50,3 +51,8 @@ class IDamagable {
   virtual ~IDamagable() = default;
   virtual void Hit(T attack) = 0;
 };
+
+// The first component of `object` that can be hit, or nullptr.
+inline IDamagable<DamageObject>* DamagableOn(const kl::GameObject& object) {
+  return object.GetComponent<IDamagable<DamageObject>>();
+}

@@ -12,17 +12,6 @@
 
 KL_REGISTER(EnemyActions);
 
-namespace {
-
-IDamagable<DamageObject>* DamagableOn(kl::GameObject& object) {
-  for (const auto& c : object.Components()) {
-    if (auto* d = dynamic_cast<IDamagable<DamageObject>*>(c.get())) return d;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 void EnemyActions::Describe(kl::TypeBuilder<EnemyActions>& t) {
   t.Field("target", &EnemyActions::target)
       .Field("animator", &EnemyActions::animator)

@@ -11,6 +11,7 @@
 
 #include "core/DamageObject.h"
 #include "core/HealthSystem.h"
+#include "core/IAnimatedUnit.h"
 #include "core/UnitEnums.h"
 #include "level/ENEMYTACTIC.h"
 #include "platform/asset.h"
@@ -24,7 +25,7 @@ class Rigidbody;
 class CapsuleCollider;
 }  // namespace kl
 
-class EnemyActions : public kl::Component, public IDamagable<DamageObject> {
+class EnemyActions : public kl::Component, public IDamagable<DamageObject>, public IAnimatedUnit {
   KL_TYPE(EnemyActions)
 
   kl::Ref<kl::GameObject> target;         ///< whom it fights; the object tagged "Player" if unset
@@ -119,8 +120,9 @@ class EnemyActions : public kl::Component, public IDamagable<DamageObject> {
   bool PitfallSpotted();
   void ATTACK();
   // At an attack's impact frame: hits what lastAttack's box touches.
-  void CheckForHit();
-  void Ready();
+  void CheckForHit() override;
+  void Ready() override;
+  UNITSTATE State() const override { return enemyState; }
   void SetRandomValues();
   void DestroyUnit();
 

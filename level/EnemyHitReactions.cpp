@@ -15,16 +15,6 @@
 #include "player/camera/CamShake.h"
 #include "player/camera/CamSlowMotionDelay.h"
 
-namespace {
-
-// Starts a camera shake of `scale` when the main camera has the shake component.
-void ShakeCamera(float scale) {
-  kl::Camera* cam = kl::Camera::Main();
-  if (auto* shake = cam ? cam->GetComponent<CamShake>() : nullptr) shake->Shake(scale);
-}
-
-}  // namespace
-
 void EnemyActions::Hit(DamageObject d) {
   if (!Has(HitableStates, enemyState)) return;
   if (enemyState == UNITSTATE::KNOCKDOWNGROUNDED && !d.isGroundAttack) return;
@@ -52,7 +42,7 @@ void EnemyActions::Hit(DamageObject d) {
   GlobalAudioPlayer::PlaySFXAtPosition(d.hitSFX, own);
   float sparkY = (inflictor ? inflictor->transform().Position().y : own.y) + d.collHeight;
   ShowHitEffectAtPosition({own.x, sparkY, own.z});
-  ShakeCamera(0.1f);
+  CamShake::ShakeMainCamera(0.1f);
   if (d.slowMotionEffect) {
     kl::Camera* cam = kl::Camera::Main();
     if (auto* slow = cam ? cam->GetComponent<CamSlowMotionDelay>() : nullptr) {
@@ -141,7 +131,7 @@ kl::Routine EnemyActions::KnockDownSequence(kl::GameObject* inflictor) {
   GlobalAudioPlayer::PlaySFXAtPosition("Drop", transform().Position());
   enemyState = UNITSTATE::KNOCKDOWNGROUNDED;
   Move(kl::Vector3::Zero(), 0);
-  ShakeCamera(0.3f);
+  CamShake::ShakeMainCamera(0.3f);
   if (animator) animator->ShowDustEffectLand();
 
   kl::Vector3 u = rb ? rb->Velocity() : kl::Vector3::Zero();

@@ -2,6 +2,10 @@
 // The process-wide registry of the enemies that have started: it hands out the attack slots
 // (only a few enemies engage the hero at once, the rest keep medium distance) and freezes every
 // enemy when the hero dies. Main thread only.
+//
+// The one header of level/ that player/ includes (the hero's combat looks for a downed enemy
+// among the registered ones and tells the registry when the hero dies). Everything else player/
+// needs of an enemy goes through core/ (IAnimatedUnit, IDamagable); keep it that way.
 #include <vector>
 
 #include "level/ENEMYTACTIC.h"

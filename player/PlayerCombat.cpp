@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "level/EnemyActions.h"
 #include "level/EnemyManager.h"
 #include "platform/animation.h"
-#include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -15,17 +13,6 @@
 #include "player/ui/UIManager.h"
 
 KL_REGISTER(PlayerCombat);
-
-namespace {
-
-IDamagable<DamageObject>* Damageable(kl::GameObject& object) {
-  for (const auto& c : object.Components()) {
-    if (auto* d = dynamic_cast<IDamagable<DamageObject>*>(c.get())) return d;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 void PlayerCombat::Describe(kl::TypeBuilder<PlayerCombat>& t) {
   t.Field("weaponBone", &PlayerCombat::weaponBone)
@@ -103,12 +90,6 @@ void PlayerCombat::Describe(kl::TypeBuilder<PlayerCombat>& t) {
       .Op("UpdateHitCounter", &PlayerCombat::UpdateHitCounter)
       .Op("Death", &PlayerCombat::Death)
       .Op("ShowInterstitalAd", &PlayerCombat::ShowInterstitalAd);
-}
-
-void PlayerCombat::ShakeCamera(float intensity) {
-  kl::Camera* cam = kl::Camera::Main();
-  if (!cam) return;
-  if (auto* shake = cam->GetComponent<CamShake>()) shake->StartRoutine(shake->DoShake(intensity));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -229,19 +210,19 @@ bool PlayerCombat::IsGrounded() {
 
 bool PlayerCombat::NearbyEnemyDown() {
   kl::Vector3 p = transform().Position();
-  EnemyActions* nearest = nullptr;
+  IAnimatedUnit* nearest = nullptr;
   float best = GroundAttackDistance;
   for (const kl::Ref<kl::GameObject>& ref : *EnemyManager::activeEnemies) {
     kl::GameObject* enemy = ref.Get();
     if (!enemy || !isFacingTarget(enemy)) continue;
     float d = kl::Vector3::Distance(enemy->transform().Position(), p);
-    auto* actions = enemy->GetComponent<EnemyActions>();
-    if (actions && d < best) {
+    auto* unit = enemy->GetComponent<IAnimatedUnit>();
+    if (unit && d < best) {
       best = d;
-      nearest = actions;
+      nearest = unit;
     }
   }
-  return nearest && nearest->enemyState == UNITSTATE::KNOCKDOWNGROUNDED;
+  return nearest && nearest->State() == UNITSTATE::KNOCKDOWNGROUNDED;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -405,7 +386,7 @@ void PlayerCombat::CheckForHit() {
       kl::Physics::OverlapBox(box.center, box.extents, kl::Quaternion::Identity(), HitLayerMask);
   if (found.empty()) targetHit = false;
   for (kl::Collider* c : found) {
-    if (IDamagable<DamageObject>* target = Damageable(c->gameObject())) {
+    if (IDamagable<DamageObject>* target = DamagableOn(c->gameObject())) {
       target->Hit(lastAttack);
       targetHit = true;
     }
@@ -428,9 +409,9 @@ kl::Routine PlayerCombat::JumpKickRoutine() {
         continue;
       }
       alreadyHit.push_back(object.Id());
-      if (IDamagable<DamageObject>* target = Damageable(object)) {
+      if (IDamagable<DamageObject>* target = DamagableOn(object)) {
         target->Hit(lastAttack);
-        ShakeCamera(0.1f);
+        CamShake::ShakeMainCamera(0.1f);
       }
     }
     co_await kl::NextFrame{};

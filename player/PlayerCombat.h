@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/DamageObject.h"
+#include "core/IAnimatedUnit.h"
 #include "core/UnitEnums.h"
 #include "core/UnitState.h"
 #include "platform/component.h"
@@ -17,7 +18,7 @@
 class InputManager;
 class UnitAnimator;
 
-class PlayerCombat : public kl::Component, public IDamagable<DamageObject> {
+class PlayerCombat : public kl::Component, public IDamagable<DamageObject>, public IAnimatedUnit {
   KL_TYPE(PlayerCombat)
 
   // Attacking.
@@ -93,8 +94,9 @@ class PlayerCombat : public kl::Component, public IDamagable<DamageObject> {
   void CombatInputEvent(INPUTACTION action);
   void MovementInputEvent(kl::Vector2 inputVector);
   void doAttack(DamageObject& d, UNITSTATE state, INPUTACTION inputAction);
-  void Ready();
-  void CheckForHit();
+  void Ready() override;
+  void CheckForHit() override;
+  UNITSTATE State() const override;
   void Defend(bool defend);
   void SetVelocity(kl::Vector3 velocity);
   bool isFacingTarget(kl::GameObject* g) const;
@@ -131,7 +133,6 @@ class PlayerCombat : public kl::Component, public IDamagable<DamageObject> {
   static void Describe(kl::TypeBuilder<PlayerCombat>& t);
 
  private:
-  UNITSTATE State() const;
   void SetState(UNITSTATE state);
   bool InState(const std::vector<UNITSTATE>& states) const;
   void StartJumpKick();
@@ -142,8 +143,6 @@ class PlayerCombat : public kl::Component, public IDamagable<DamageObject> {
   kl::Routine JumpKickRoutine();
   void Push(float force);
   kl::Vector3 VoicePosition() const;
-  // Starts a shake of the main camera when it carries one.
-  static void ShakeCamera(float intensity);
   void SetLevelFailImage(bool shown);
   void UpdateSkipButton();
 

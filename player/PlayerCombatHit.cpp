@@ -15,6 +15,7 @@
 #include "player/PlayerMovement.h"
 #include "player/UnitAnimator.h"
 #include "player/audio/GlobalAudioPlayer.h"
+#include "player/camera/CamShake.h"
 #include "player/ui/UIManager.h"
 
 kl::Vector3 PlayerCombat::VoicePosition() const {
@@ -30,7 +31,7 @@ void PlayerCombat::Hit(DamageObject d) {
   if (now < LastHitTime + hitThreshold) return;
   if (!InState(HitableStates)) return;
   CancelInvoke();
-  ShakeCamera(0.1f);
+  CamShake::ShakeMainCamera(0.1f);
   kl::GameObject* inflictor = d.inflictor.Get();
   if (State() == UNITSTATE::DEFEND && !d.DefenceOverride &&
       (isFacingTarget(inflictor) || blockAttacksFromBehind)) {
@@ -112,7 +113,7 @@ kl::Routine PlayerCombat::KnockDownSequence(kl::GameObject* inflictorObject) {
     a->SetAnimatorTrigger("KnockDown_End");
     a->ShowDustEffectLand();
   }
-  ShakeCamera(0.3f);
+  CamShake::ShakeMainCamera(0.3f);
   GlobalAudioPlayer::PlaySFXAtPosition("Drop", transform().Position());
   float t = 0;
   kl::Vector3 landing = rb ? rb->Velocity() : kl::Vector3();

@@ -2,15 +2,14 @@
 
 #include <cmath>
 
-#include "level/EnemyActions.h"
-#include "level/Projectile.h"
-#include "platform/camera.h"
+#include "core/IAnimatedUnit.h"
+#include "core/MathUtilities.h"
+#include "core/Projectile.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/renderer.h"
 #include "platform/scene.h"
 #include "platform/time.h"
-#include "player/MathUtilities.h"
 #include "player/PlayerCombat.h"
 #include "player/audio/GlobalAudioPlayer.h"
 #include "player/camera/CamShake.h"
@@ -65,24 +64,15 @@ void UnitAnimator::SetAnimatorFloat(const std::string& name, float value) {
 }
 
 void UnitAnimator::Ready() {
-  kl::GameObject* unit = Unit();
-  if (isplayer) {
-    if (auto* combat = unit->GetComponent<PlayerCombat>()) combat->Ready();
-  } else if (auto* enemy = unit->GetComponent<EnemyActions>()) {
-    enemy->Ready();
-  }
+  if (auto* unit = Unit()->GetComponent<IAnimatedUnit>()) unit->Ready();
 }
 
 void UnitAnimator::Check4Hit() {
   kl::GameObject* unit = Unit();
-  if (isplayer) {
-    if (auto* combat = unit->GetComponent<PlayerCombat>()) {
-      combat->CheckForHit();
-    } else {
-      kl::Log::Info("no player combat component found on gameObject: " + unit->Name());
-    }
-  } else if (auto* enemy = unit->GetComponent<EnemyActions>()) {
-    enemy->CheckForHit();
+  if (auto* animated = unit->GetComponent<IAnimatedUnit>()) {
+    animated->CheckForHit();
+  } else if (isplayer) {
+    kl::Log::Info("no player combat component found on gameObject: " + unit->Name());
   } else {
     kl::Log::Info("no enemy AI component found on gameObject: " + unit->Name());
   }
@@ -111,9 +101,7 @@ void UnitAnimator::PlaySFX(const std::string& sfxName) {
 }
 
 void UnitAnimator::CamShake(float intensity) {
-  kl::Camera* cam = kl::Camera::Main();
-  if (!cam) return;
-  if (auto* shake = cam->GetComponent<::CamShake>()) shake->Shake(intensity);
+  ::CamShake::ShakeMainCamera(intensity);
 }
 
 void UnitAnimator::SpawnProjectile(const std::string& name) {

@@ -1,7 +1,7 @@
 #include "player/audio/AudioPlayer.h"
 
 #include "core/GameSettings.h"
-#include "level/TimeToLive.h"
+#include "core/TimeToLive.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/time.h"

@@ -1,5 +1,6 @@
 #include "player/camera/CamShake.h"
 
+#include "platform/camera.h"
 #include "platform/random.h"
 #include "platform/time.h"
 
@@ -10,6 +11,11 @@ float RandomSign() {
   return kl::Random::Range(0, 2) == 0 ? -1.0f : 1.0f;
 }
 }  // namespace
+
+void CamShake::ShakeMainCamera(float intensity) {
+  kl::Camera* cam = kl::Camera::Main();
+  if (auto* shake = cam ? cam->GetComponent<CamShake>() : nullptr) shake->Shake(intensity);
+}
 
 kl::Routine CamShake::DoShake(float scale) {
   kl::Vector3 r(RandomSign(), RandomSign(), RandomSign());

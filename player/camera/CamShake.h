@@ -18,6 +18,8 @@ class CamShake : public kl::Component {
 
   // Starts a shake of this intensity.
   void Shake(float intensity) { StartRoutine(DoShake(intensity)); }
+  // Shakes the main camera, when there is one and it has this component.
+  static void ShakeMainCamera(float intensity);
   kl::Routine DoShake(float scale);
 
   static void Describe(kl::TypeBuilder<CamShake>& t) {

@@ -1,9 +1,9 @@
 #include "player/ui/UIHelpText.h"
 
+#include "core/MathUtilities.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui_rect.h"
-#include "player/MathUtilities.h"
 #include "player/input/InputManager.h"
 
 KL_REGISTER(UIHelpText);

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/HealthSystem.h"
+#include "core/Projectile.h"
 #include "level/BreakableObject.h"
 #include "level/HealthPickup.h"
-#include "level/Projectile.h"
 #include "level_scene.h"
 #include "platform/layers.h"
 #include "platform/physics.h"

@@ -1,8 +1,8 @@
 // Timed removal and the blinking effect.
 #include <gtest/gtest.h>
 
+#include "core/TimeToLive.h"
 #include "level/FlickerEffect.h"
-#include "level/TimeToLive.h"
 #include "platform/scene.h"
 #include "support/test_world.h"
 

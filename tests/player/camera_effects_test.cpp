@@ -1,9 +1,9 @@
 // Camera shakes and slow motion, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include "core/MathUtilities.h"
 #include "platform/scene.h"
 #include "platform/time.h"
-#include "player/MathUtilities.h"
 #include "player/camera/CamShake.h"
 #include "player/camera/CamSlowMotionDelay.h"
 #include "support/test_world.h"

@@ -2,7 +2,7 @@
 // and the hand-over of animation events to the unit's combat component.
 #include <gtest/gtest.h>
 
-#include "level/Projectile.h"
+#include "core/Projectile.h"
 #include "platform/renderer.h"
 #include "platform/time.h"
 #include "player/StateMachineFunctions.h"

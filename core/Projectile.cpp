@@ -1,4 +1,4 @@
-#include "level/Projectile.h"
+#include "core/Projectile.h"
 
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -24,11 +24,8 @@ void Projectile::Start() {
 void Projectile::OnTriggerEnter(kl::Collider& other) {
   kl::GameObject& target = other.gameObject();
   if (!target.CompareTag("Enemy")) return;
-  for (const auto& c : target.Components()) {
-    if (auto* d = dynamic_cast<IDamagable<DamageObject>*>(c.get())) {
-      d->Hit(damage);
-      if (destroyOnHit) kl::Destroy(&gameObject());
-      return;
-    }
+  if (IDamagable<DamageObject>* d = DamagableOn(target)) {
+    d->Hit(damage);
+    if (destroyOnHit) kl::Destroy(&gameObject());
   }
 }

@@ -1,4 +1,4 @@
-#include "level/TimeToLive.h"
+#include "core/TimeToLive.h"
 
 #include "platform/scene.h"
 
