@@ -1,0 +1,110 @@
+// The window's keys, pad and focus reach both the engine's input and the application's
+// on-screen controls.
+#include "render/device_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "support/test_world.h"
+
+namespace kl {
+namespace {
+
+// Writes down what the window asked of the controls, one line a call.
+class RecordedControls final : public engine::DeviceControls {
+ public:
+  void SetKey(KeyCode key, bool down) override {
+    const std::string* name = DescribeEnum(key).NameOf(static_cast<int32_t>(key));
+    calls.push_back("key " + (name ? *name : "?") + (down ? " down" : " up"));
+  }
+  void SetStick(Vector2 stick) override {
+    calls.push_back("stick " + std::to_string(stick.x) + " " + std::to_string(stick.y));
+  }
+  void ReleaseAll() override { calls.push_back("release all"); }
+  void Apply() override { calls.push_back("apply"); }
+
+  std::vector<std::string> calls;
+};
+
+SDL_Event Key(SDL_Keycode key, bool down, bool repeat = false) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.sym = key;
+  e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+
+SDL_Event PadButton(Uint8 button, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.button = button;
+  return e;
+}
+
+SDL_Event PadAxis(Uint8 axis, Sint16 value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = axis;
+  e.caxis.value = value;
+  return e;
+}
+
+SDL_Event FocusLost() {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  return e;
+}
+
+TEST(DeviceInputTest, KeysPadAndFocusDriveTheControls) {
+  struct Case {
+    const char* what;
+    SDL_Event event;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"a known key", Key(SDLK_z, true), {"key Z down"}},
+      {"its release", Key(SDLK_z, false), {"key Z up"}},
+      {"a key's auto-repeat", Key(SDLK_z, true, true), {}},
+      {"a key the game does not know", Key(SDLK_INSERT, true), {}},
+      {"a pad button", PadButton(2, true), {"key JoystickButton2 down"}},
+      {"the stick to the right",
+       PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767),
+       {"stick 1.000000 0.000000"}},
+      {"the stick pulled down (SDL counts down as positive)",
+       PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 32767),
+       {"stick 1.000000 -1.000000"}},
+      {"another axis", PadAxis(SDL_CONTROLLER_AXIS_RIGHTX, 32767), {}},
+      {"the window losing focus", FocusLost(), {"release all"}},
+  };
+  test::TestWorld world;
+  RecordedControls controls;
+  render::DeviceInput input(controls);
+  for (const Case& c : cases) {
+    controls.calls.clear();
+    input.Handle(c.event, 720);
+    EXPECT_EQ(controls.calls, c.calls) << c.what;
+  }
+  controls.calls.clear();
+  input.Apply();
+  EXPECT_EQ(controls.calls, std::vector<std::string>{"apply"});
+}
+
+TEST(DeviceInputTest, KeysAndTheStickAlsoReachTheEnginesInput) {
+  test::TestWorld world;
+  RecordedControls controls;
+  render::DeviceInput input(controls);
+  input.Handle(Key(SDLK_x, true), 720);
+  input.Handle(PadButton(0, true), 720);
+  input.Handle(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -32767), 720);
+  world.Frames(1);
+  EXPECT_TRUE(Input::GetKey(KeyCode::X));
+  EXPECT_TRUE(Input::GetKey(KeyCode::JoystickButton0));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Joypad Up-Down"), 1.0f);
+}
+
+}  // namespace
+}  // namespace kl
