@@ -169,6 +169,12 @@ class World {
   void RemoveObject(GameObject* object);
   void RemoveComponent(Component* c);
   void DetachFromScene(GameObject* root);
+  // `root` and every object below it, depth first, parents before their children.
+  static std::vector<GameObject*> Subtree(GameObject* root);
+  // Makes `root` and everything below it part of the scene with `sceneHandle`.
+  static void MoveToScene(GameObject* root, int sceneHandle);
+  // Unlinks the objects of a subtree from each other and frees them (no hooks run).
+  void FreeSubtree(const std::vector<GameObject*>& subtree);
   std::vector<GameObject*>* RootsOf(int sceneHandle);
   bool Replace(Scene next, std::vector<GameObject*> roots);
   std::string ScenePath(const std::string& name) const;
