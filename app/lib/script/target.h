@@ -68,6 +68,9 @@ bool ReadTarget(std::string_view text, Target& target, std::string& error);
 // Everything the target names now. When that is nothing, `found` says what was there instead.
 std::vector<Place> Resolve(const Target& target, std::string& found);
 
+// How a dump and messages name an object ("/Path") or a component ("/Path@Type").
+std::string PathText(Object* thing);
+
 // The value a place holds, as in a state dump (references as paths, enumerations by name).
 nlohmann::json ReadPlace(const Place& place);
 // Writes a script's word into a value place, converted to the value's type; false with `error`.

@@ -1,12 +1,11 @@
+// Resolving a target: finding what its base names now, then following its accessors into
+// fields, properties, list elements and the parts of vectors and colours.
 #include "app/lib/script/target.h"
 
-#include "app/lib/script/words.h"
 #include "engine/core/world.h"
 #include "engine/scene/values.h"
 
 namespace kl::script {
-
-using nlohmann::json;
 
 Object* Place::Thing() const {
   if (IsValue()) return nullptr;
@@ -14,62 +13,14 @@ Object* Place::Thing() const {
   return object;
 }
 
-namespace {
-
-// Reads a name up to (not including) any of `stops`.
-std::string TakeName(std::string_view text, size_t& at, std::string_view stops) {
-  size_t end = text.find_first_of(stops, at);
-  if (end == std::string_view::npos) end = text.size();
-  std::string name(text.substr(at, end - at));
-  at = end;
-  return name;
-}
-
-bool ReadType(std::string_view text, size_t& at, const TypeInfo*& type, std::string& error) {
-  std::string name = TakeName(text, at, ".[");
-  type = TypeInfo::Find(name);
-  if (!type || type->kind != TypeKind::Component) {
-    error = "no component type '" + name + "'";
-    return false;
-  }
-  return true;
-}
-
-bool ReadAccessors(std::string_view text, size_t at, std::vector<Accessor>& out,
-                   std::string& error) {
-  while (at < text.size()) {
-    char c = text[at++];
-    if (c == '.') {
-      std::string name = TakeName(text, at, ".[");
-      if (name.empty()) {
-        error = "a name must follow '.' in '" + std::string(text) + "'";
-        return false;
-      }
-      out.push_back({name, 0});
-    } else if (c == '[') {
-      size_t close = text.find(']', at);
-      std::optional<int> index =
-          close == std::string_view::npos ? std::nullopt : ParseInt(text.substr(at, close - at));
-      if (!index || *index < 0) {
-        error = "expected an index such as [0] in '" + std::string(text) + "'";
-        return false;
-      }
-      out.push_back({"", static_cast<size_t>(*index)});
-      at = close + 1;
-    } else {
-      error = "unexpected '" + std::string(1, c) + "' in '" + std::string(text) + "'";
-      return false;
-    }
-  }
-  return true;
-}
-
-std::string PlaceText(Object* thing) {
+std::string PathText(Object* thing) {
   if (auto* g = dynamic_cast<GameObject*>(thing)) return engine::PathOf(*g);
   if (auto* c = dynamic_cast<Component*>(thing))
     return engine::PathOf(c->gameObject()) + "@" + c->Type().name;
   return "?";
 }
+
+namespace {
 
 Place PlaceOf(Object* thing) {
   Place p;
@@ -79,7 +30,7 @@ Place PlaceOf(Object* thing) {
     p.object = &c->gameObject();
     p.component = c;
   }
-  p.text = PlaceText(thing);
+  p.text = PathText(thing);
   return p;
 }
 
@@ -273,86 +224,6 @@ std::vector<Place> Bases(const Target& t, std::string& found) {
 
 }  // namespace
 
-bool StartsTarget(std::string_view word) {
-  if (word.empty()) return false;
-  if (word[0] == '/' || word[0] == '#' || word[0] == '@') return true;
-  return FindTarget(word) != nullptr;
-}
-
-bool ReadTarget(std::string_view text, Target& target, std::string& error) {
-  target = Target{};
-  target.text = std::string(text);
-  size_t at = 1;
-  if (text.empty()) {
-    error = "expected a target";
-    return false;
-  }
-  switch (text[0]) {
-    case '/':
-      target.base = Target::Base::Path;
-      at = 0;
-      target.name = TakeName(text, at, ".@");
-      if (target.name.size() < 2) {
-        error = "expected an object path after '/' in '" + target.text + "'";
-        return false;
-      }
-      break;
-    case '#':
-      target.base = Target::Base::Tag;
-      target.name = TakeName(text, at, ".@[");
-      if (target.name.empty()) {
-        error = "expected a tag after '#'";
-        return false;
-      }
-      break;
-    case '@':
-      target.base = Target::Base::Type;
-      if (!ReadType(text, at, target.type, error)) return false;
-      return ReadAccessors(text, at, target.accessors, error);
-    default: {
-      size_t blank = text.find(' ');
-      if (blank == std::string_view::npos || !FindTarget(text.substr(0, blank))) {
-        error = "expected a target such as /Path, #Tag or @Type, found '" + target.text + "'";
-        return false;
-      }
-      target.base = Target::Base::Word;
-      target.word = std::string(text.substr(0, blank));
-      at = blank + 1;
-      target.name = TakeName(text, at, ".[");
-      if (target.name.empty()) {
-        error = "expected a name after '" + target.word + "'";
-        return false;
-      }
-      return ReadAccessors(text, at, target.accessors, error);
-    }
-  }
-  if (at < text.size() && text[at] == '@') {
-    ++at;
-    if (!ReadType(text, at, target.type, error)) return false;
-  }
-  return ReadAccessors(text, at, target.accessors, error);
-}
-
-bool ReadTarget(const Words& words, size_t& at, Target& target, std::string& error) {
-  if (at >= words.size()) {
-    error = "expected a target";
-    return false;
-  }
-  std::string text = words[at];
-  size_t used = 1;
-  if (FindTarget(text)) {
-    if (at + 1 >= words.size()) {
-      error = "expected a name after '" + text + "'";
-      return false;
-    }
-    text += " " + words[at + 1];
-    used = 2;
-  }
-  if (!ReadTarget(text, target, error)) return false;
-  at += used;
-  return true;
-}
-
 std::vector<Place> Resolve(const Target& target, std::string& found) {
   std::vector<Place> places = Bases(target, found);
   for (const Accessor& a : target.accessors) {
@@ -365,76 +236,6 @@ std::vector<Place> Resolve(const Target& target, std::string& found) {
     places = std::move(next);
   }
   return places;
-}
-
-json ReadPlace(const Place& place) {
-  if (place.IsValue()) return engine::WriteValue(*place.type, place.value);
-  return PlaceText(place.Thing());
-}
-
-bool WordToJson(const ValueType& type, const std::string& word, json& out, std::string& error) {
-  switch (type.kind) {
-    case ValueKind::Int:
-    case ValueKind::Float:
-      if (auto i = ParseInt(word)) {
-        out = *i;
-      } else if (auto n = ParseNumber(word)) {
-        out = *n;
-      } else {
-        error = "expected a number, found '" + word + "'";
-        return false;
-      }
-      return true;
-    case ValueKind::Bool:
-      if (word != "true" && word != "false") {
-        error = "expected true or false, found '" + word + "'";
-        return false;
-      }
-      out = word == "true";
-      return true;
-    case ValueKind::Text:
-      out = word;
-      return true;
-    case ValueKind::Key:
-    case ValueKind::Enum:
-      if (auto i = ParseInt(word)) {
-        out = *i;
-      } else {
-        out = word;
-      }
-      return true;
-    case ValueKind::ObjectRef:
-    case ValueKind::AssetRef:
-      out = word == "null" ? json(nullptr) : json(word);
-      return true;
-    default:
-      out = json::parse(word, nullptr, false);
-      if (out.is_discarded()) out = word;
-      return true;
-  }
-}
-
-bool WritePlace(const Place& place, const std::string& word, std::string& error) {
-  if (!place.IsValue()) {
-    error = place.text + " is not a value";
-    return false;
-  }
-  json j;
-  if (!WordToJson(*place.type, word, j, error)) return false;
-  engine::RefResolver refs = [](const json& ref, std::string& why) -> Object* {
-    Target t;
-    if (!ref.is_string() || !ReadTarget(ref.get<std::string>(), t, why)) return nullptr;
-    std::vector<Place> found = Resolve(t, why);
-    if (found.empty()) return nullptr;
-    if (found.front().IsValue()) {
-      why = ref.get<std::string>() + " is not an object or a component";
-      return nullptr;
-    }
-    return found.front().Thing();
-  };
-  if (!engine::ReadValue(*place.type, place.value, j, refs, place.text, error)) return false;
-  if (place.apply) place.apply();
-  return true;
 }
 
 }  // namespace kl::script
