@@ -33,6 +33,14 @@ bool Add(Map& map, const char* what, std::string word, Fn fn) {
 }
 
 template <class Map>
+std::vector<std::string> Names(const Map& map) {
+  std::vector<std::string> out;
+  for (const auto& entry : map)
+    out.push_back(entry.first);
+  return out;
+}
+
+template <class Map>
 const typename Map::mapped_type* Lookup(const Map& map, std::string_view word) {
   auto it = map.find(word);
   return it == map.end() ? nullptr : &it->second;
@@ -67,6 +75,16 @@ const ConditionReader* FindCondition(std::string_view word) {
 }
 const TargetFinder* FindTarget(std::string_view word) {
   return Lookup(Registered().targets, word);
+}
+
+std::vector<std::string> CommandWords() {
+  return Names(Registered().commands);
+}
+std::vector<std::string> ConditionWords() {
+  return Names(Registered().conditions);
+}
+std::vector<std::string> TargetWords() {
+  return Names(Registered().targets);
 }
 
 std::vector<std::pair<std::string, DumpSection>> DumpSections() {

@@ -100,6 +100,10 @@ void AfterEachExpect(std::function<void()> listener);
 const CommandReader* FindCommand(std::string_view word);
 const ConditionReader* FindCondition(std::string_view word);
 const TargetFinder* FindTarget(std::string_view word);
+// Every registered word of a kind, in name order (documentation checks, listings).
+std::vector<std::string> CommandWords();
+std::vector<std::string> ConditionWords();
+std::vector<std::string> TargetWords();
 // Every dump section, in name order, and the expect listeners.
 std::vector<std::pair<std::string, DumpSection>> DumpSections();
 void NotifyExpect();
