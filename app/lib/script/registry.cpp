@@ -47,8 +47,12 @@ const typename Map::mapped_type* Lookup(const Map& map, std::string_view word) {
 }
 }  // namespace
 
+long long FramesToCover(double seconds, double frameLength) {
+  return static_cast<long long>(std::ceil(seconds / frameLength - 1e-6));
+}
+
 bool Run::AdvanceSeconds(double seconds) {
-  return AdvanceFrames(static_cast<int>(std::ceil(seconds / FrameLength() - 1e-6)));
+  return AdvanceFrames(static_cast<int>(FramesToCover(seconds, FrameLength())));
 }
 
 bool RegisterCommand(std::string word, CommandReader reader) {

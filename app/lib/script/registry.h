@@ -44,6 +44,11 @@ struct Failure {
   int status = 1;
 };
 
+// The frames that cover `seconds` of clock time at `frameLength` seconds a frame: up to the
+// first frame whose clock has reached now + seconds, so a part of a frame counts whole (30 frames
+// for 0.5 s at 60 fps, 31 for 0.508 s). Every command that lets time pass counts by this rule.
+long long FramesToCover(double seconds, double frameLength);
+
 // The scripted run, as commands see it. Main thread, between frames.
 class Run {
  public:
@@ -52,8 +57,8 @@ class Run {
   virtual double FrameLength() const = 0;
   // Runs `frames` frames. Returns false when the game asked to quit first.
   virtual bool AdvanceFrames(int frames) = 0;
-  // Runs the frames that cover `seconds` of clock time (up to the first frame whose clock has
-  // reached now + seconds: 30 frames for 0.5 s at 60 fps). False when the game asked to quit.
+  // Runs the frames that cover `seconds` of clock time (FramesToCover). False when the game
+  // asked to quit.
   bool AdvanceSeconds(double seconds);
   // Runs frames until `done` holds (it is checked before each frame, so a condition that already
   // holds runs none) or until `timeoutSeconds` of clock time have passed. Returns whether `done`

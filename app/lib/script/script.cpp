@@ -80,7 +80,7 @@ bool ScriptRunner::AdvanceFrames(int frames) {
 }
 
 bool ScriptRunner::AdvanceUntil(const std::function<bool()>& done, double timeoutSeconds) {
-  auto limit = static_cast<long long>(std::ceil(timeoutSeconds / frameLength_ - 1e-6));
+  const long long limit = FramesToCover(timeoutSeconds, frameLength_);
   for (long long i = 0; i < limit; ++i) {
     if (done()) return true;
     if (Application::QuitRequested()) return false;

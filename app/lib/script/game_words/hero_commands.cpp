@@ -90,7 +90,7 @@ std::optional<Failure> HoldStick(Vector2 dir) {
       return [dir, seconds](Run& run) -> std::optional<Failure> {
         if (auto failure = HoldStick(dir)) return failure;
         if (seconds < 0) return std::nullopt;
-        run.AdvanceFrames(static_cast<int>(std::lround(seconds / run.FrameLength())));
+        run.AdvanceSeconds(seconds);
         return HoldStick({});
       };
     });
