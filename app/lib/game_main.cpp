@@ -94,7 +94,7 @@ int Run(const Options& o) {
   if (o.offline) Application::SetInternetReachability(Reachability::NotReachable);
   if (o.mode) Prefs::SetInt(PrefKeys::whichmode, *o.mode);
   if (o.level) Prefs::SetInt(PrefKeys::selectedlevel, *o.level);
-  if (o.enemies) bot::SetArenaEnemyCount(*o.enemies);
+  bot::SetArenaEnemyCount(o.enemies);
   if (!LoadFirstScene(world, o.scene)) return 2;
   if (o.autoplay) bot::StartBot();
 

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/lib/bot/arena_settings.h"
+
 namespace kl::app {
 
 namespace {
@@ -51,9 +53,11 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
   shot->needs(at);
   at->needs(shot);
   app.add_flag("--stats", o.stats, "print frame-time figures at exit");
-  app.add_option("--enemies", o.enemies, "with --scene Arena: N enemies in one arena")
+  app.add_option("--enemies", o.enemies,
+                 "with --scene Arena: N enemies in one arena, 0 to " +
+                     std::to_string(bot::kMaxArenaEnemies) + " (0: an empty arena)")
       ->type_name("N")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(0, bot::kMaxArenaEnemies));
   app.add_option("--remote-config", o.remoteConfig,
                  "the JSON object the remote-configuration stand-in serves")
       ->type_name("FILE")

@@ -90,6 +90,8 @@ TEST(CommandLineTest, MistakesExitWithStatusTwoAndSayWhy) {
       {{"--headless", "--window"}, "excludes"},
       {{"--screenshot", "a.png"}, "--at"},
       {{"--mode", "-1"}, "--mode"},
+      {{"--enemies", "-1"}, "--enemies"},
+      {{"--enemies", "1001"}, "--enemies"},
       {{"--remote-config", "/nonexistent/remote.json"}, "/nonexistent/remote.json"},
       {{"--bogus"}, "--bogus"},
   };
@@ -106,7 +108,7 @@ TEST(CommandLineTest, HelpAndVersionPrintAndExitWithZero) {
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.status, 0);
   for (const char* part :
-       {"--data-dir", "--screenshot", "--remote-config", "10 minutes", "Exit status"})
+       {"--data-dir", "--screenshot", "--remote-config", "10 minutes", "Exit status", "0 to 1000"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   CommandLine version = Read({"--version"});
   EXPECT_EQ(version.status, 0);

@@ -1,7 +1,8 @@
-// The benchmark arena: as many enemies as asked for (else the scene's own count), all in the one
-// wave, which is out and fighting once the scene runs.
+// The benchmark arena: as many enemies as asked for (none when asked for none, the scene's own
+// count when not asked), all in the one wave, which is out and fighting once the scene runs.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "app/lib/bot/arena_settings.h"
@@ -14,11 +15,11 @@ namespace {
 
 TEST(Arena, CreatesTheAskedNumberOfEnemiesAsOneWave) {
   struct Case {
-    int asked;
+    std::optional<int> asked;
     size_t created;
   };
-  for (Case c : {Case{7, 7}, Case{0, 20}, Case{-3, 20}}) {
-    SCOPED_TRACE("asked " + std::to_string(c.asked));
+  for (Case c : {Case{7, 7}, Case{std::nullopt, 20}, Case{0, 0}, Case{-3, 0}}) {
+    SCOPED_TRACE("asked " + (c.asked ? std::to_string(*c.asked) : "nothing"));
     kl::test::TestWorld w;
     kl::bot::SetArenaEnemyCount(c.asked);
     kl::SceneManager::LoadScene("Arena");

@@ -16,7 +16,7 @@ void ArenaSetup::Awake() {
   }
   if (waves->EnemyWaves.empty()) waves->EnemyWaves.emplace_back();
   EnemyWave& wave = waves->EnemyWaves.front();
-  const int count = kl::bot::ArenaEnemyCount() > 0 ? kl::bot::ArenaEnemyCount() : enemies;
+  const int count = kl::bot::ArenaEnemyCount().value_or(enemies);
   for (int i = 0; i < count; ++i) {
     const int row = i / lanes, lane = i % lanes;
     kl::Vector3 at =

@@ -1,7 +1,7 @@
 #pragma once
 // The benchmark arena's set-up: when the scene loads it creates the arena's enemies (the
-// --enemies count, else `enemies`) in rows ahead of the hero and makes them the one wave of the
-// scene's wave controller.
+// --enemies count, 0 for an empty arena, else `enemies`) in rows ahead of the hero and makes them
+// the one wave of the scene's wave controller.
 #include <memory>
 #include <vector>
 

@@ -1,16 +1,19 @@
 #include "app/lib/bot/arena_settings.h"
 
+#include <algorithm>
+
 #include "platform/statics.h"
 
 namespace kl::bot {
 namespace {
-Static<int> enemyCount;
+Static<std::optional<int>> enemyCount;
 }  // namespace
 
-void SetArenaEnemyCount(int count) {
-  enemyCount = count > 0 ? count : 0;
+void SetArenaEnemyCount(std::optional<int> count) {
+  if (count) count = std::max(*count, 0);
+  enemyCount = count;
 }
-int ArenaEnemyCount() {
+std::optional<int> ArenaEnemyCount() {
   return enemyCount;
 }
 
