@@ -96,7 +96,8 @@ int Run(const Options& o) {
   if (o.level) Prefs::SetInt(PrefKeys::selectedlevel, *o.level);
   bot::SetArenaEnemyCount(o.enemies);
   if (!LoadFirstScene(world, o.scene)) return 2;
-  if (o.autoplay) bot::StartBot();
+  // With a script, the script decides when the run ends.
+  if (o.autoplay) bot::StartBot()->quitWhenDone = o.script.empty();
 
   RunStats stats;
   if (!o.Headless()) {

@@ -4,7 +4,8 @@
 // with the punch and kick chains, jump kicks and the combo special, guards when an enemy swings
 // at it, picks up weapons lying near and swings them, goes for health pick-ups when hurt and
 // punches through a crate in its way. It writes a progress line when a wave is cleared and one
-// when the level ends (completed or failed); with `quitWhenDone` it then ends the run.
+// when the level ends (completed or failed); with `quitWhenDone` it then ends the run (a scripted
+// run leaves the end to its script).
 #include <string>
 
 #include "app/lib/touch_pad.h"
