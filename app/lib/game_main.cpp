@@ -7,6 +7,7 @@
 #include "app/lib/bot/arena_settings.h"
 #include "app/lib/data_dir.h"
 #include "app/lib/options.h"
+#include "app/lib/options_level_check.h"
 #include "app/lib/run_stats.h"
 #include "app/lib/script/script.h"
 #include "app/lib/script/words.h"
@@ -92,12 +93,22 @@ int Run(const Options& o) {
   engine::Runtime runtime(run);
   World& world = runtime.world();
   if (o.offline) Application::SetInternetReachability(Reachability::NotReachable);
-  if (o.mode) Prefs::SetInt(PrefKeys::whichmode, *o.mode);
-  if (o.level) Prefs::SetInt(PrefKeys::selectedlevel, *o.level);
   bot::SetArenaEnemyCount(o.enemies);
   if (!LoadFirstScene(world, o.scene)) return 2;
-  // With a script, the script decides when the run ends.
-  if (o.autoplay) bot::StartBot()->quitWhenDone = o.script.empty();
+  // The first scene's objects wake in its first frame, so the choice of level is checked and
+  // stored before anything reads it.
+  if (std::string why = CheckLevelChoice(o, world); !why.empty()) {
+    std::cerr << why << '\n';
+    return 2;
+  }
+  if (o.mode) Prefs::SetInt(PrefKeys::whichmode, *o.mode);
+  if (o.level) Prefs::SetInt(PrefKeys::selectedlevel, *o.level);
+  Ref<bot::Bot> bot;
+  if (o.autoplay) {
+    bot = bot::StartBot();
+    // With a script, the script decides when the run ends.
+    bot->quitWhenDone = o.script.empty();
+  }
 
   RunStats stats;
   if (!o.Headless()) {
@@ -129,6 +140,11 @@ int Run(const Options& o) {
   } else {
     while (!Application::QuitRequested() && world.time().realTime + 1e-9 < kHeadlessLimitSeconds)
       frame();
+    if (bot && !bot->LevelSeen()) {
+      std::cerr << "bot: no level started in " << world.time().realTime
+                << " s of clock time; the bot had nothing to play\n";
+      status = 1;
+    }
   }
   if (o.stats) stats.Print(std::cout, world.time().gameTime);
   return status;

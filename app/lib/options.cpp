@@ -32,12 +32,14 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
   app.add_flag("--autoplay", o.autoplay, "the bot plays the hero");
   app.add_option("--scene", o.scene, "start in this scene instead of build index 0")
       ->type_name("NAME|INDEX");
-  app.add_option("--mode", o.mode, "set whichmode before the first scene starts")
+  app.add_option("--mode", o.mode, "set whichmode (1-3) before the first scene starts")
       ->type_name("M")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--level", o.level, "set selectedlevel before the first scene starts")
+      ->check(CLI::Range(1, 3));
+  app.add_option("--level", o.level,
+                 "set selectedlevel (0-59) before the first scene starts; a level scene must "
+                 "hold that level")
       ->type_name("N")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(0, 59));
   app.add_option("--seed", o.seed, "seed of every random draw (default 1)")->type_name("N");
   app.add_option("--fps", o.fps, "frames per second of the virtual clock (default 60)")
       ->type_name("N")

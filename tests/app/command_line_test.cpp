@@ -90,6 +90,11 @@ TEST(CommandLineTest, MistakesExitWithStatusTwoAndSayWhy) {
       {{"--headless", "--window"}, "excludes"},
       {{"--screenshot", "a.png"}, "--at"},
       {{"--mode", "-1"}, "--mode"},
+      {{"--mode", "0"}, "--mode"},
+      {{"--mode", "7"}, "--mode"},
+      {{"--level", "-1"}, "--level"},
+      {{"--level", "60"}, "--level"},
+      {{"--level", "999"}, "--level"},
       {{"--enemies", "-1"}, "--enemies"},
       {{"--enemies", "1001"}, "--enemies"},
       {{"--remote-config", "/nonexistent/remote.json"}, "/nonexistent/remote.json"},
@@ -194,6 +199,20 @@ TEST_F(GameRunTest, RunsExitWithTheStatusOfTheirOutcome) {
       {{"--autoplay", "--headless", "--scene", "Game", "--mode", "1", "--level", "0"},
        0,
        "bot: level 0 completed"},
+      // A level scene plays only the levels it holds, of its own mode.
+      {{"--headless", "--scene", "Game", "--mode", "1", "--level", "25"},
+       2,
+       "--level 25: the scene Game holds levels 0-19 (mode 1)"},
+      {{"--headless", "--scene", "Game3", "--mode", "2", "--level", "45"},
+       2,
+       "--mode 2: the scene Game3 holds levels 40-59 (mode 3); give --mode 3"},
+      // What --mode or --level leaves out comes from the store (a script's is fresh).
+      {{"--script", passes, "--scene", "Game2", "--mode", "2"},
+       2,
+       "selectedlevel 0: the scene Game2 holds levels 20-39 (mode 2)"},
+      {{"--script", passes, "--scene", "Game2", "--level", "25"}, 2, "whichmode 0: the scene"},
+      // A bot with no level to play fails the run instead of idling through it.
+      {{"--autoplay", "--headless", "--scene", "SampleTiming"}, 1, "bot: no level started in 600"},
       {{"--headless", "--screenshot", "a.png", "--at", "1"}, 2, "--screenshot: screenshots need a"},
       {{"--window", "--script", passes, "--scene", "SampleTiming"}, 0, "the game runs headless"},
   };

@@ -94,6 +94,7 @@ bool Bot::FollowProgress() {
   if (waves && waves != controller_.Get()) {
     if (controller_) Log::Info(level + " restarted at " + Seconds(now));
     controller_ = waves;
+    levelSeen_ = true;
     wave_ = 0;
     startedAt_ = now;
     coinsAtStart_ = Prefs::GetInt(PrefKeys::coins);

@@ -26,6 +26,8 @@ class Bot : public Component {
 
   void Update() override;
   void OnDisable() override { pad_.Release(); }
+  // Whether a level (a scene with a wave controller) has started since the bot did.
+  bool LevelSeen() const { return levelSeen_; }
 
   static void Describe(TypeBuilder<Bot>& t) {
     t.Field("quitWhenDone", &Bot::quitWhenDone)
@@ -59,6 +61,7 @@ class Bot : public Component {
   float nextJump_ = 0;
   int chains_ = 0;                   // chains started: every third is a kick chain
   Ref<EnemyWaveSystem> controller_;  // the level's wave controller, once seen
+  bool levelSeen_ = false;           // whether any level was seen
   int wave_ = 0;                     // waves reported cleared
   float startedAt_ = 0;              // game time the level was first seen
   int coinsAtStart_ = 0;             // coins when the level was first seen
