@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Ground.h"
 #include "level/EnemyManager.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -196,14 +197,7 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
 }
 
 bool EnemyActions::IsGrounded() {
-  kl::CapsuleCollider* c = capsule.Get();
-  if (!c) {
-    isGrounded = false;
-    return false;
-  }
-  kl::Bounds b = c->Bounds();
-  kl::Vector3 bottom = b.center + kl::Vector3(0, -(b.extents.y - 0.1f), 0);
-  isGrounded = kl::Physics::CheckCapsule(b.center, bottom, c->radius, CollisionLayer);
+  isGrounded = Ground::Beneath(capsule.Get());
   return isGrounded;
 }
 
@@ -217,7 +211,7 @@ bool EnemyActions::WallSpotted() {
 }
 
 bool EnemyActions::PitfallSpotted() {
-  if (ignoreCliffs) {
+  if (ignoreCliffs || Ground::IsProp(capsule.Get())) {
     cliffSpotted = false;
     return false;
   }

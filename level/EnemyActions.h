@@ -65,7 +65,7 @@ class EnemyActions : public kl::Component, public IDamagable<DamageObject>, publ
   float KnockdownUpForce = 5.0f;   ///< upward launch speed of a knockdown (units/s)
   float KnockbackForce = 4.0f;     ///< backward speed of a knockdown and a flinch push (units/s)
   kl::LayerMask HitLayerMask;      ///< layers its attacks hit (built at start)
-  kl::LayerMask CollisionLayer;    ///< layers counted as ground and walls
+  kl::LayerMask CollisionLayer;    ///< layers counted as walls and as the floor of pits
   bool randomizeValues = true;     ///< randomise speeds and timings at start
   float zSpreadMultiplier = 2.0f;  ///< lane spacing factor
   RANGE range = RANGE::ATTACKRANGE;
@@ -115,8 +115,10 @@ class EnemyActions : public kl::Component, public IDamagable<DamageObject>, publ
   void TurnToDir(DIRECTION d);
   // Walks to distance p from the target with dead band m.
   void WalkTo(float proximityRange, float movementMargin);
+  // Stands on the street or a prop (Ground::Beneath).
   bool IsGrounded();
   bool WallSpotted();
+  // No floor of CollisionLayer ahead; never while standing on a prop, which it steps off.
   bool PitfallSpotted();
   void ATTACK();
   // At an attack's impact frame: hits what lastAttack's box touches.

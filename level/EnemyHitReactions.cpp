@@ -2,6 +2,7 @@
 // and stand up again, take blows lying down (the hit reactions of EnemyActions).
 #include "level/EnemyActions.h"
 
+#include "core/FlightWait.h"
 #include "core/HealthSystem.h"
 #include "level/EnemyManager.h"
 #include "platform/camera.h"
@@ -113,14 +114,17 @@ kl::Routine EnemyActions::KnockDownSequence(kl::GameObject* inflictor) {
   TurnToDir(d);
   if (animator) animator->SetAnimatorTrigger("KnockDown_Up");
   if (!rb) kl::Log::Error("EnemyActions: no Rigidbody on " + gameObject().Name());
-  while (rb && IsGrounded()) {
+  FlightWait launch(gameObject(), "the knockdown to leave the ground");
+  while (launch.Continue(rb && IsGrounded())) {
     SetVelocity({KnockbackForce * -Facing(d), KnockdownUpForce, 0});
     co_await kl::NextFixedStep{};
   }
-  while (rb && rb->Velocity().y >= 0)
+  FlightWait rise(gameObject(), "the knockdown's rise to end");
+  while (rise.Continue(rb && rb->Velocity().y >= 0))
     co_await kl::NextFixedStep{};
   if (animator) animator->SetAnimatorTrigger("KnockDown_Down");
-  while (rb && !IsGrounded())
+  FlightWait fall(gameObject(), "the knockdown to land");
+  while (fall.Continue(rb && !IsGrounded()))
     co_await kl::NextFixedStep{};
 
   if (animator) {

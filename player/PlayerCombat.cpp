@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Ground.h"
 #include "level/EnemyManager.h"
 #include "platform/animation.h"
 #include "platform/log.h"
@@ -201,11 +202,7 @@ bool PlayerCombat::isFacingTarget(kl::GameObject* g) const {
 }
 
 bool PlayerCombat::IsGrounded() {
-  auto* capsule = GetComponent<kl::CapsuleCollider>();
-  kl::Vector3 origin = transform().Position() + (capsule ? capsule->center : kl::Vector3());
-  float halfHeight = capsule ? capsule->Bounds().extents.y : 0.0f;
-  return kl::Physics::Raycast(origin, kl::Vector3::Down(), halfHeight + 0.1f,
-                              kl::LayerMask{}.Add(EnvironmentLayer));
+  return Ground::Beneath(GetComponent<kl::CapsuleCollider>());
 }
 
 bool PlayerCombat::NearbyEnemyDown() {

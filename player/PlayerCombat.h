@@ -101,6 +101,7 @@ class PlayerCombat : public kl::Component, public IDamagable<DamageObject>, publ
   void SetVelocity(kl::Vector3 velocity);
   bool isFacingTarget(kl::GameObject* g) const;
   void TurnToDir(DIRECTION dir);
+  // The same ground as the hero's movement (Ground::Beneath).
   bool IsGrounded();
   bool NearbyEnemyDown();
   std::shared_ptr<Weapon> GetCurrentWeapon() const { return currentWeapon; }

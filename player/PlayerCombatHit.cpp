@@ -1,6 +1,7 @@
 // The receiving side of the hero's combat: hits ignored, blocked, staggering or knocking down,
 // the knockdown sequence, death and the game-over flow.
 #include "ads/AdsManager.h"
+#include "core/FlightWait.h"
 #include "core/HealthSystem.h"
 #include "core/PrefKeys.h"
 #include "frontend/MainMenu.h"
@@ -99,14 +100,17 @@ kl::Routine PlayerCombat::KnockDownSequence(kl::GameObject* inflictorObject) {
   }
   if (UnitAnimator* a = animator.Get()) a->SetAnimatorTrigger("KnockDown_Up");
 
-  while (IsGrounded()) {
+  FlightWait launch(gameObject(), "the knockdown to leave the ground");
+  while (launch.Continue(IsGrounded())) {
     SetVelocity(kl::Vector3(KnockbackForce * -static_cast<float>(f), KnockdownUpForce, 0));
     co_await kl::NextFixedStep{};
   }
-  while (rb && rb->Velocity().y >= 0)
+  FlightWait rise(gameObject(), "the knockdown's rise to end");
+  while (rise.Continue(rb && rb->Velocity().y >= 0))
     co_await kl::NextFixedStep{};
   if (UnitAnimator* a = animator.Get()) a->SetAnimatorTrigger("KnockDown_Down");
-  while (!IsGrounded())
+  FlightWait fall(gameObject(), "the knockdown to land");
+  while (fall.Continue(!IsGrounded()))
     co_await kl::NextFixedStep{};
 
   if (UnitAnimator* a = animator.Get()) {

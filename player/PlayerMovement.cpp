@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/FlightWait.h"
+#include "core/Ground.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -96,12 +98,7 @@ void PlayerMovement::SetVelocity(kl::Vector3 velocity) {
 }
 
 bool PlayerMovement::IsGrounded() {
-  kl::CapsuleCollider* c = capsule.Get();
-  if (!c) return isGrounded = false;
-  kl::Vector3 p = transform().Position();
-  kl::Vector3 a = p + c->center;
-  kl::Vector3 b = p + kl::Vector3(0, c->radius - 0.1f, 0);
-  return isGrounded = kl::Physics::CheckCapsule(a, b, c->radius, CollisionLayer);
+  return isGrounded = Ground::Beneath(capsule.Get());
 }
 
 float PlayerMovement::FallSpeed() const {
@@ -241,11 +238,13 @@ kl::Routine PlayerMovement::DoJump() {
   }
   GlobalAudioPlayer::PlaySFXAtPosition(jumpUpVoice, transform().Position());
   co_await kl::NextFixedStep{};
-  while (isGrounded) {
+  FlightWait takeOff(gameObject(), "the jump to leave the ground");
+  while (takeOff.Continue(isGrounded)) {
     SetVelocity(kl::Vector3(0, JumpForce, 0));
     co_await kl::NextFixedStep{};
   }
-  while (!isGrounded)
+  FlightWait landing(gameObject(), "the jump to land");
+  while (landing.Continue(!isGrounded))
     co_await kl::NextFixedStep{};
   setPlayerState(UNITSTATE::LAND);
   SetVelocity(kl::Vector3::Zero());

@@ -31,7 +31,7 @@ class PlayerMovement : public kl::Component {
   float jumpRotationSpeed = 30.0f;  ///< turning rate in the air, radians/s
   float lookAheadDistance = 0.2f;   ///< how far ahead the wall probe looks, units
   float landRecoveryTime = 0.1f;    ///< seconds spent in LAND after touching down
-  kl::LayerMask CollisionLayer;     ///< layers that count as floor and walls
+  kl::LayerMask CollisionLayer;     ///< layers that count as walls (ground: core/Ground.h)
   std::string jumpUpVoice;          ///< sound at take-off; empty = none
   std::string jumpLandVoice;        ///< sound at landing; empty = none
   DIRECTION currentDirection = DIRECTION::None;
@@ -48,6 +48,7 @@ class PlayerMovement : public kl::Component {
   void InputEvent(kl::Vector2 dir);
   void InputEventAction(INPUTACTION action);
   void SetVelocity(kl::Vector3 velocity);
+  // Stands on the street or a prop (Ground::Beneath).
   bool IsGrounded();
   void LookToDir(DIRECTION dir);
   void updateDirection() { LookToDir(currentDirection); }

@@ -6,6 +6,7 @@
 #include "level/EnemyManager.h"
 #include "level_scene.h"
 #include "platform/layers.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 
@@ -123,6 +124,17 @@ TEST_F(HitTest, AKnockdownThrowsTheEnemyAwayFromTheAttackerAndItLandsFacingHim) 
   EXPECT_EQ(enemy->enemyState, UNITSTATE::STANDUP);
   world.Seconds(0.2);
   EXPECT_EQ(enemy->enemyState, UNITSTATE::IDLE);
+}
+
+TEST_F(HitTest, AKnockdownThatCannotFlyGivesUpEachWaitWithAnErrorAndTheEnemyStandsUp) {
+  Load({{"KnockdownUpForce", 0}, {"KnockbackForce", 0}});
+  enemy->GetComponent<kl::Rigidbody>()->useGravity = false;  // it neither rises nor falls
+  enemy->Hit(Knockdown());
+  ASSERT_TRUE(world.RunUntil([&] { return enemy->enemyState == UNITSTATE::IDLE; }, 10));
+  int gaveUp = 0;
+  for (const std::string& line : world.ErrorLines())
+    gaveUp += line.find("Enemy: gave up waiting for") != std::string::npos;
+  EXPECT_EQ(gaveUp, 2) << "leaving the ground and the rise each time out, after 3 s";
 }
 
 TEST_F(HitTest, HitsDuringTheFlightAreIgnored) {

@@ -1,0 +1,34 @@
+#include "core/Ground.h"
+
+#include "platform/layers.h"
+
+namespace Ground {
+
+namespace {
+
+bool Touches(const kl::CapsuleCollider* capsule, kl::LayerMask layers) {
+  if (!capsule) return false;
+  kl::Bounds b = capsule->Bounds();
+  kl::Vector3 bottom(b.center.x, b.center.y - b.extents.y + capsule->radius - 0.1f, b.center.z);
+  return kl::Physics::CheckCapsule(b.center, bottom, capsule->radius, layers);
+}
+
+kl::LayerMask Props() {
+  return kl::LayerMask{}.Add(kl::Layers::NameToLayer("DestroyableObject"));
+}
+
+}  // namespace
+
+kl::LayerMask Layers() {
+  return Props().Add(kl::Layers::NameToLayer("Environment"));
+}
+
+bool Beneath(const kl::CapsuleCollider* capsule) {
+  return Touches(capsule, Layers());
+}
+
+bool IsProp(const kl::CapsuleCollider* capsule) {
+  return Touches(capsule, Props());
+}
+
+}  // namespace Ground
