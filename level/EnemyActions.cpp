@@ -25,6 +25,7 @@ void EnemyActions::Describe(kl::TypeBuilder<EnemyActions>& t) {
       .Field("defendChance", &EnemyActions::defendChance)
       .Field("hitRecoveryTime", &EnemyActions::hitRecoveryTime)
       .Field("standUpTime", &EnemyActions::standUpTime)
+      .Field("defendTime", &EnemyActions::defendTime)
       .Field("canDefendDuringAttack", &EnemyActions::canDefendDuringAttack)
       .Field("AttackPlayerAirborne", &EnemyActions::AttackPlayerAirborne)
       .Field("lastAttack", &EnemyActions::lastAttack)

@@ -39,6 +39,7 @@ class EnemyActions : public kl::Component, public IDamagable<DamageObject>, publ
   float defendChance = 0;                 ///< percent chance to block a blockable hit
   float hitRecoveryTime = 0.4f;           ///< seconds from a flinch back to ready
   float standUpTime = 1.1f;               ///< seconds from standing up back to ready
+  float defendTime = 0.4f;                ///< seconds a block lasts: its animation's length
   bool canDefendDuringAttack = false;     ///< it may also block while attacking
   bool AttackPlayerAirborne = false;      ///< it may attack a hero in mid-jump
   DamageObject lastAttack;                ///< the attack used for the current hit check

@@ -84,6 +84,9 @@ void EnemyActions::Hit(DamageObject d) {
 
 void EnemyActions::Defend() {
   enemyState = UNITSTATE::DEFEND;
+  // The block ends with its animation, by time: a trigger still pending (the decision step fires
+  // "Idle" every frame while it waits) may take the block clip out before the clip's own end.
+  Invoke("Ready", defendTime);
   if (animator) {
     animator->ShowDefendEffect();
     animator->SetAnimatorTrigger("Defend");

@@ -64,7 +64,12 @@ void UnitAnimator::SetAnimatorFloat(const std::string& name, float value) {
 }
 
 void UnitAnimator::Ready() {
-  if (auto* unit = Unit()->GetComponent<IAnimatedUnit>()) unit->Ready();
+  // A timed action (an attack, a flinch, a block) ends by the Ready it scheduled. Its clip ends
+  // in the same frame or the next, when a chained attack may already have started: that clip's
+  // Ready must not end the next action, so it is passed on only when no Ready is scheduled.
+  auto* unit = Unit()->GetComponent<IAnimatedUnit>();
+  auto* component = dynamic_cast<kl::Component*>(unit);
+  if (unit && !(component && component->IsInvoking("Ready"))) unit->Ready();
 }
 
 void UnitAnimator::Check4Hit() {

@@ -26,7 +26,8 @@ class UnitAnimator : public kl::Component {
   void SetAnimatorFloat(const std::string& name, float value);
   void SetDirection(DIRECTION dir) { currentDirection = dir; }
 
-  // Animation events and the "Ready" notification.
+  // Animation events and the "Ready" notification. Ready is passed on to the unit only while it
+  // has no Ready of its own scheduled.
   void Ready();
   void Check4Hit();
   void PlaySFX(const std::string& sfxName);

@@ -134,6 +134,8 @@ TEST(FighterData, EnemyTypesDifferAndAttackWithTheEnemyClips) {
     ASSERT_FALSE(ai["AttackList"].empty()) << name;
     for (const json& a : ai["AttackList"])
       CheckAttack(a, lengths, name);
+    EXPECT_NEAR(ai.value("defendTime", 0.4), lengths.at("Defend"), 1e-6)
+        << name << ": a block lasts as long as its animation";
     EXPECT_EQ(ai["enemyNamesList"], "EnemyNames.txt") << name;
     stats.insert({ComponentOf(enemy, "HealthSystem")["MaxHp"].get<int>(),
                   ai["walkSpeed"].get<double>(), ai["attackRangeDistance"].get<double>()});

@@ -23,6 +23,10 @@ void TestWorld::Frames(int n) {
     runtime_.Frame(FrameLength());
 }
 
+void TestWorld::LongFrame(double seconds) {
+  runtime_.Frame(seconds);
+}
+
 void TestWorld::Seconds(double seconds) {
   int frames = static_cast<int>(seconds * fps_ + 0.5);
   Frames(frames);

@@ -22,6 +22,8 @@ class TestWorld {
 
   // Runs `n` frames of the virtual clock.
   void Frames(int n);
+  // Runs one frame of `seconds` instead of the usual length (a slow frame of a busy machine).
+  void LongFrame(double seconds);
   // Runs frames until `seconds` of real time have passed (rounded to whole frames).
   void Seconds(double seconds);
   // Runs frames until `done` holds or `limit` seconds pass; returns whether it held.
