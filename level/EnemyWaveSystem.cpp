@@ -141,7 +141,7 @@ void EnemyWaveSystem::SetEnemyTactics() {
 }
 
 void EnemyWaveSystem::onUnitDestroy(kl::GameObject* enemy) {
-  if (currentWave >= static_cast<int>(EnemyWaves.size())) return;
+  if (completing_ || currentWave >= static_cast<int>(EnemyWaves.size())) return;
   EnemyWave& wave = EnemyWaves[currentWave];
   wave.RemoveEnemyFromWave(enemy);
   if (!wave.waveComplete()) return;
@@ -159,6 +159,8 @@ bool EnemyWaveSystem::allWavesCompleted() const {
 }
 
 void EnemyWaveSystem::LevelComplete() {
+  if (completing_) return;
+  completing_ = true;
   StartRoutine(LevelCompleteRoutine());
 }
 

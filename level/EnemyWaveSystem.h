@@ -51,7 +51,7 @@ class EnemyWaveSystem : public kl::Component {
   // Counts the death of `enemy` (the enemy-destroyed event).
   void onUnitDestroy(kl::GameObject* enemy);
   bool allWavesCompleted() const;
-  // Starts the level-complete routine.
+  // Starts the level-complete routine, once: deaths counted after it started change nothing.
   void LevelComplete();
   void SetEnemyTactics();
   void ShowInterstitalAd();
@@ -65,6 +65,8 @@ class EnemyWaveSystem : public kl::Component {
 
  private:
   kl::Routine LevelCompleteRoutine();
+
+  bool completing_ = false;  // the level-complete routine has started
 };
 
 // Added at run time to a cleared wave's arena box: the hero entering it starts the next wave.

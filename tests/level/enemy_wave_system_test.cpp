@@ -222,6 +222,24 @@ TEST_F(WaveTest, DeathsAfterTheLastWaveAreIgnoredAndTheRewardIsPaidOnce) {
   EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 1000);
 }
 
+TEST_F(WaveTest, ADeathAfterALevelEndingInAnEmptyWaveWasClearedDoesNotCompleteItAgain) {
+  LoadLevel({.waveFields = {
+                 {"EnemyWaves", json::array({{{"WaveName", "First"},
+                                              {"AreaCollider", 11},
+                                              {"EnemyList", json::array({1, 2})}},
+                                             {{"WaveName", "Empty"}, {"AreaCollider", 21}}})}}});
+  Kill(Named("A"));
+  Kill(Named("B"));
+  world.Seconds(1);
+  Kill(Named("A"));
+  world.Seconds(7);
+  EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 1000);
+  int shown = 0;
+  for (const std::string& r : AdsManager::Instance()->requests)
+    shown += r == "ShowBannerRectangle";
+  EXPECT_EQ(shown, 1) << "the result screen's banner is shown once";
+}
+
 TEST_F(WaveTest, WithoutAnInterfaceTheHeroLeavesAfterOneSecondAndNothingIsPaid) {
   LoadLevel({.withInterface = false});
   kl::Prefs::SetInt(PrefKeys::whichmode, 1);
