@@ -117,6 +117,7 @@ void UnitAnimator::SpawnProjectile(const std::string& name) {
   if (auto* projectile = instance->GetComponent<Projectile>()) {
     projectile->direction = combat->currentDirection;
     if (combat->currentWeapon) projectile->damage = combat->currentWeapon->damageObject;
+    projectile->damage.inflictor = Unit();
   }
   kl::GameObject* bone = combat->weaponBone.Get();
   if (!bone) return;

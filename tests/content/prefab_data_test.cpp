@@ -120,6 +120,24 @@ TEST(FighterData, WeaponSwingsMatchTheWeaponClip) {
   }
 }
 
+TEST(FighterData, EveryProjectileAClipSpawnsDealsDamage) {
+  int spawned = 0;
+  const json clips = Load("animators/clips/Fighter.json")["clips"];
+  for (const auto& [clip, data] : clips.items()) {
+    for (const json& e : data.value("events", json::array())) {
+      if (e["op"] != "SpawnProjectile") continue;
+      ++spawned;
+      const std::string name = e["arg"];
+      const json prefab = Load("prefabs/" + name + ".json");
+      const json& projectile = ComponentOf(prefab, "Projectile");
+      ASSERT_FALSE(projectile.is_null()) << clip << " spawns " << name;
+      EXPECT_GT(projectile.value("damage", json::object()).value("damage", 0), 0)
+          << name << " (from " << clip << ")";
+    }
+  }
+  EXPECT_GT(spawned, 0);
+}
+
 TEST(FighterData, EnemyTypesDifferAndAttackWithTheEnemyClips) {
   const auto lengths = TriggerLengths("Enemy");
   std::set<Build> builds;
