@@ -69,6 +69,9 @@ struct FigureProportions {
   float upperArm = 0.3f;       ///< shoulder to elbow
   float lowerArm = 0.3f;       ///< elbow to fist
   float hipWidth = 0.1f;       ///< pelvis to each hip joint, sideways
+
+  // Every length times `factor` (a FigureRenderer's height). Any thread; cannot fail.
+  FigureProportions Scaled(float factor) const;
 };
 
 // Where the figure's joints are for a pose, in the model's local space: origin on the floor
@@ -77,10 +80,31 @@ struct PoseSkeleton {
   Vector3 pelvis, neck, headTop;
   Vector3 shoulderL, elbowL, handL, shoulderR, elbowR, handR;
   Vector3 hipL, kneeL, footL, hipR, kneeR, footR;
+  // The lower arms' rotations: identity while the arm hangs (the forearm along -Y, out through
+  // the fist, +Z the figure's front).
+  Quaternion forearmL, forearmR;
 };
 
 // Solves the joint positions of `pose` for a figure of `size`. Any thread; cannot fail.
 PoseSkeleton SolvePose(const ArticulatedPose& pose, const FigureProportions& size = {});
+
+enum class FigureHand : int32_t { Left, Right };
+KL_ENUM(FigureHand, Left, Right)
+
+// Keeps its object in a fist of the figure its parent draws, so whatever hangs under it (a
+// weapon held in that hand) follows the blows: after every animation step (in LateUpdate) its
+// local position is the fist's place in the parent's space, for the pose of the parent's
+// Animator (the rest pose without an enabled one) and the height of the parent's
+// FigureRenderer (1 without one), and its local rotation is that forearm's. Without a parent it
+// stays where it is.
+class HandFollower : public Component {
+  KL_TYPE(HandFollower)
+  FigureHand hand = FigureHand::Right;
+
+  void LateUpdate() override;
+
+  static void Describe(TypeBuilder<HandFollower>& t) { t.Field("hand", &HandFollower::hand); }
+};
 
 // ---------------------------------------------------------------------------------------------
 // Controllers and behaviours.

@@ -72,11 +72,7 @@ void AddFigure(InstanceLists& out, const FigureRenderer& f) {
   const Animator* animator = f.gameObject().GetComponent<Animator>();
   const ArticulatedPose& pose =
       animator && animator->IsActiveAndEnabled() ? animator->Pose() : kRest;
-  FigureProportions size;
-  for (float* length :
-       {&size.thigh, &size.shin, &size.torso, &size.neck, &size.head, &size.shoulderWidth,
-        &size.shoulderDrop, &size.upperArm, &size.lowerArm, &size.hipWidth})
-    *length *= f.height;
+  FigureProportions size = FigureProportions{}.Scaled(f.height);
   PoseSkeleton s = SolvePose(pose, size);
   Matrix4x4 model = f.transform().LocalToWorld();
   float limb = 0.11f * f.height * f.bulk;

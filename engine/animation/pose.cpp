@@ -35,6 +35,7 @@ Quaternion PartRotation(Vector3 deg, float side) {
 
 struct Limb {
   Vector3 joint, middle, end;
+  Quaternion lower;
 };
 
 Limb SolveLimb(Vector3 joint, Quaternion parent, Vector3 upperDeg, Vector3 lowerDeg, float side,
@@ -42,7 +43,7 @@ Limb SolveLimb(Vector3 joint, Quaternion parent, Vector3 upperDeg, Vector3 lower
   Quaternion upper = parent * PartRotation(upperDeg, side);
   Vector3 middle = joint + upper * Vector3(0, -upperLength, 0);
   Quaternion lower = upper * PartRotation(lowerDeg, side);
-  return {joint, middle, middle + lower * Vector3(0, -lowerLength, 0)};
+  return {joint, middle, middle + lower * Vector3(0, -lowerLength, 0), lower};
 }
 
 }  // namespace
@@ -58,6 +59,14 @@ ArticulatedPose ArticulatedPose::Lerp(const ArticulatedPose& a, const Articulate
   for (const JointField& j : kJoints)
     out.*j.member = Vector3::Lerp(a.*j.member, b.*j.member, t);
   out.lean = kl::Lerp(a.lean, b.lean, t);
+  return out;
+}
+
+FigureProportions FigureProportions::Scaled(float factor) const {
+  FigureProportions out = *this;
+  for (float* length : {&out.thigh, &out.shin, &out.torso, &out.neck, &out.head, &out.shoulderWidth,
+                        &out.shoulderDrop, &out.upperArm, &out.lowerArm, &out.hipWidth})
+    *length *= factor;
   return out;
 }
 
@@ -83,6 +92,7 @@ PoseSkeleton SolvePose(const ArticulatedPose& pose, const FigureProportions& siz
     (right ? s.shoulderR : s.shoulderL) = arm.joint;
     (right ? s.elbowR : s.elbowL) = arm.middle;
     (right ? s.handR : s.handL) = arm.end;
+    (right ? s.forearmR : s.forearmL) = arm.lower;
     (right ? s.hipR : s.hipL) = leg.joint;
     (right ? s.kneeR : s.kneeL) = leg.middle;
     (right ? s.footR : s.footL) = leg.end;
