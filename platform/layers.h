@@ -25,6 +25,8 @@ struct LayerMask {
 };
 
 namespace Layers {
+// How many layers there are: 0 to 31.
+constexpr int kCount = 32;
 // The layer of this name, or -1.
 int NameToLayer(std::string_view name);
 // The name of a layer, or "" when it has none.

@@ -108,7 +108,7 @@ class BoxCollider final : public Collider {
   ColliderKind Kind() const override { return ColliderKind::Box; }
 
   static void Describe(TypeBuilder<BoxCollider>& t) {
-    t.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+    t.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size).NotNegative();
   }
 };
 
@@ -121,7 +121,9 @@ class SphereCollider final : public Collider {
   ColliderKind Kind() const override { return ColliderKind::Sphere; }
 
   static void Describe(TypeBuilder<SphereCollider>& t) {
-    t.Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
+    t.Field("center", &SphereCollider::center)
+        .Field("radius", &SphereCollider::radius)
+        .NotNegative();
   }
 };
 
@@ -138,7 +140,9 @@ class CapsuleCollider final : public Collider {
   static void Describe(TypeBuilder<CapsuleCollider>& t) {
     t.Field("center", &CapsuleCollider::center)
         .Field("radius", &CapsuleCollider::radius)
+        .NotNegative()
         .Field("height", &CapsuleCollider::height)
+        .NotNegative()
         .Field("direction", &CapsuleCollider::direction);
   }
 };

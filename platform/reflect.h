@@ -156,6 +156,7 @@ struct FieldInfo {
   std::string name;
   const ValueType* type;
   std::function<void*(void* self)> access;  // self: Component*, Asset* or the record itself
+  bool notNegative = false;                 // a size: files may not make it (or a part) < 0
 };
 
 struct OpInfo {
@@ -205,6 +206,13 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
     info_.fields.push_back({name, &ValueTypeOf<F>(),
                             [member](void* self) -> void* { return &(Self(self)->*member); }});
+    return *this;
+  }
+
+  // Marks the field described last as a size (a length, radius or extent): a file that gives it,
+  // or any part of it, a value below 0 is refused.
+  TypeBuilder& NotNegative() {
+    info_.fields.back().notNegative = true;
     return *this;
   }
 

@@ -1,7 +1,7 @@
 #include "engine/animation/clip_library.h"
 
 #include "engine/scene/asset_cache.h"
-#include "engine/scene/scene_loader.h"
+#include "engine/scene/json_reader.h"
 #include "platform/log.h"
 
 namespace kl::engine {
@@ -10,7 +10,7 @@ namespace {
 std::shared_ptr<Asset> LoadClipLibrary(const std::string& path, std::string_view) {
   std::string error;
   nlohmann::json root = ParseJsonFile(path, error);
-  FileReader reader(path);
+  JsonReader reader(path);
   auto library = std::make_shared<ClipLibrary>();
   bool ok = error.empty() ? reader.ObjectWithKeys(root, "", {"poses", "clips"}) &&
                                 ReadClipSection(root, reader, library->clips)

@@ -16,7 +16,7 @@ namespace {
 // The named poses of one file, resolved on first use (a pose may start from another).
 class PoseTable {
  public:
-  PoseTable(const json* poses, FileReader& reader) : poses_(poses), reader_(reader) {}
+  PoseTable(const json* poses, JsonReader& reader) : poses_(poses), reader_(reader) {}
 
   // Reads a pose object: "from" (optional) and joint fields, plus the `extra` keys.
   bool Read(const json& j, const std::string& place, const std::vector<std::string>& extra,
@@ -57,12 +57,12 @@ class PoseTable {
 
  private:
   const json* poses_;
-  FileReader& reader_;
+  JsonReader& reader_;
   std::map<std::string, ArticulatedPose> done_;
   std::vector<std::string> resolving_;
 };
 
-bool ReadEvent(const json& j, const std::string& place, float length, FileReader& r,
+bool ReadEvent(const json& j, const std::string& place, float length, JsonReader& r,
                ClipEvent& out) {
   if (!r.ObjectWithKeys(j, place, {"time", "op", "arg"})) return false;
   if (!j.contains("time")) return r.Fail(place, "missing \"time\"");
@@ -75,12 +75,14 @@ bool ReadEvent(const json& j, const std::string& place, float length, FileReader
   }
   if (j.contains("arg")) {
     const json& a = j["arg"];
+    int whole = 0;
+    float number = 0;
     if (a.is_string()) {
       out.arg = a.get<std::string>();
-    } else if (a.is_number_integer()) {
-      out.arg = a.get<int>();
-    } else if (a.is_number()) {
-      out.arg = a.get<float>();
+    } else if (a.is_number_integer() && ToInt(a, whole)) {
+      out.arg = whole;
+    } else if (ToFloat(a, number)) {
+      out.arg = number;
     } else {
       return r.Fail(place + "/arg", "expected a text or a number");
     }
@@ -88,7 +90,7 @@ bool ReadEvent(const json& j, const std::string& place, float length, FileReader
   return true;
 }
 
-bool ReadRootMotion(const json& j, const std::string& place, FileReader& r, AnimationClip& clip) {
+bool ReadRootMotion(const json& j, const std::string& place, JsonReader& r, AnimationClip& clip) {
   if (!r.ObjectWithKeys(j, place, {"x", "y", "z"})) return false;
   std::pair<const char*, AnimationCurve*> axes[] = {
       {"x", &clip.rootX}, {"y", &clip.rootY}, {"z", &clip.rootZ}};
@@ -103,7 +105,7 @@ bool ReadRootMotion(const json& j, const std::string& place, FileReader& r, Anim
   return true;
 }
 
-bool ReadPoseTrack(const json& keys, const std::string& place, PoseTable& poses, FileReader& r,
+bool ReadPoseTrack(const json& keys, const std::string& place, PoseTable& poses, JsonReader& r,
                    AnimationClip& clip) {
   for (size_t i = 0; i < keys.size(); ++i) {
     std::string kplace = place + "/" + std::to_string(i);
@@ -120,7 +122,7 @@ bool ReadPoseTrack(const json& keys, const std::string& place, PoseTable& poses,
   return true;
 }
 
-bool ReadClip(const json& j, const std::string& place, PoseTable& poses, FileReader& r,
+bool ReadClip(const json& j, const std::string& place, PoseTable& poses, JsonReader& r,
               AnimationClip& clip) {
   if (!r.ObjectWithKeys(j, place, {"length", "loop", "rootMotion", "events", "pose"})) {
     return false;
@@ -152,7 +154,7 @@ bool ReadClip(const json& j, const std::string& place, PoseTable& poses, FileRea
 
 }  // namespace
 
-bool ReadClipSection(const json& root, FileReader& reader, ClipMap& clips) {
+bool ReadClipSection(const json& root, JsonReader& reader, ClipMap& clips) {
   const json* poses = nullptr;
   if (root.contains("poses")) {
     if (!root["poses"].is_object()) return reader.Fail("/poses", "expected an object of poses");

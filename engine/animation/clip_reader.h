@@ -22,13 +22,13 @@
 #include <vector>
 
 #include "engine/animation/animation_clip.h"
-#include "engine/animation/file_reader.h"
+#include "engine/scene/json_reader.h"
 
 namespace kl::engine {
 
 using ClipMap = std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>>;
 
 // Reads the "poses" and "clips" members of `root` (both optional) into `clips`.
-bool ReadClipSection(const nlohmann::json& root, FileReader& reader, ClipMap& clips);
+bool ReadClipSection(const nlohmann::json& root, JsonReader& reader, ClipMap& clips);
 
 }  // namespace kl::engine

@@ -4,9 +4,8 @@
 
 #include "engine/animation/clip_library.h"
 #include "engine/animation/clip_reader.h"
-#include "engine/animation/file_reader.h"
 #include "engine/scene/asset_cache.h"
-#include "engine/scene/scene_loader.h"
+#include "engine/scene/json_reader.h"
 #include "platform/log.h"
 
 namespace kl::engine {
@@ -19,7 +18,7 @@ constexpr const char* kAnyState = "Any State";
 
 class ControllerReader {
  public:
-  ControllerReader(const json& root, FileReader& r, ControllerData& out)
+  ControllerReader(const json& root, JsonReader& r, ControllerData& out)
       : root_(root), r_(r), out_(out) {}
 
   bool Read() {
@@ -230,7 +229,7 @@ class ControllerReader {
   }
 
   const json& root_;
-  FileReader& r_;
+  JsonReader& r_;
   ControllerData& out_;
   ClipMap ownClips_;
   std::vector<std::shared_ptr<ClipLibrary>> libraries_;
@@ -242,7 +241,7 @@ std::shared_ptr<ControllerData> ReadController(const json& root, const std::stri
                                                std::string& error) {
   auto data = std::make_shared<ControllerData>();
   data->file = file;
-  FileReader reader(file);
+  JsonReader reader(file);
   if (!ControllerReader(root, reader, *data).Read()) {
     error = reader.Error();
     return nullptr;

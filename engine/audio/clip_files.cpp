@@ -9,7 +9,7 @@
 #include "engine/audio/synth.h"
 #include "engine/audio/wav.h"
 #include "engine/scene/asset_cache.h"
-#include "engine/scene/scene_loader.h"
+#include "engine/scene/json_reader.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 
@@ -19,13 +19,10 @@ namespace {
 std::shared_ptr<Asset> LoadRecipe(const std::string& path) {
   std::string error;
   nlohmann::json j = ParseJsonFile(path, error);
-  if (!error.empty()) {
-    Log::Error(error);
-    return nullptr;
-  }
+  JsonReader reader(path);
   synth::Recipe recipe;
-  if (!ReadRecipe(j, recipe, error)) {
-    Log::Error(path + ": " + error);
+  if (!(error.empty() ? ReadRecipe(j, recipe, reader) : reader.FailWith(error))) {
+    Log::Error(reader.Error());
     return nullptr;
   }
   if (synth::Silent(recipe)) {

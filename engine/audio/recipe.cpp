@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/scene/json_reader.h"
+
 namespace kl::engine {
 namespace {
 
@@ -19,7 +21,7 @@ constexpr size_t kMaxLayers = 64;
 constexpr size_t kMaxNotes = 8192;  // notes times repeats in one sequence
 
 std::string Shown(const json& j) {
-  std::string text = j.dump();
+  std::string text = JsonText(j);
   return text.size() > 40 ? text.substr(0, 40) + "..." : text;
 }
 
@@ -34,21 +36,20 @@ std::string Range(double lo, double hi) {
 }
 
 // One JSON object being read. It remembers which keys were asked for, so the rest can be
-// refused; the first fault anywhere in the recipe is kept in the shared `error`.
+// refused; the first fault anywhere in the recipe is kept by the shared `reader`.
 class Fields {
  public:
-  Fields(const json& j, std::string place, std::string& error)
-      : j_(j), place_(std::move(place)), error_(error) {
+  Fields(const json& j, std::string place, JsonReader& reader)
+      : j_(j), place_(std::move(place)), reader_(reader) {
     if (!j.is_object()) Fail(place_, "expected an object, found " + Shown(j));
   }
 
-  bool ok() const { return error_.empty(); }
-  std::string& error() { return error_; }
+  bool ok() const { return reader_.Ok(); }
+  JsonReader& reader() { return reader_; }
   std::string Place(const std::string& key) const { return place_ + "/" + key; }
 
   bool Fail(const std::string& place, const std::string& reason) {
-    if (error_.empty()) error_ = (place.empty() ? "/" : place) + ": " + reason;
-    return false;
+    return reader_.Fail(place, reason);
   }
 
   // The member `key`, or nullptr when it is absent (or after a fault).
@@ -130,7 +131,7 @@ class Fields {
       std::string list;
       for (const std::string& k : known_)
         list += (list.empty() ? "" : ", ") + k;
-      return Fail(Place(it.key()), "unknown key '" + it.key() + "' (known here: " + list + ")");
+      return Fail(Place(it.key()), UnknownKey(it.key()) + " (known here: " + list + ")");
     }
     return true;
   }
@@ -138,7 +139,7 @@ class Fields {
  private:
   const json& j_;
   std::string place_;
-  std::string& error_;
+  JsonReader& reader_;
   std::set<std::string> known_;
 };
 
@@ -151,7 +152,7 @@ bool Within(Fields& f, const std::string& place, double v, double lo, double hi,
 void ReadEnvelope(Fields& layer, synth::Envelope& e) {
   const json* v = layer.Get("envelope");
   if (!v) return;
-  Fields f(*v, layer.Place("envelope"), layer.error());
+  Fields f(*v, layer.Place("envelope"), layer.reader());
   f.Number("attack", 0, kMaxSeconds, e.attack);
   f.Number("decay", 0, kMaxSeconds, e.decay);
   f.Number("sustain", 0, 1, e.sustain);
@@ -163,7 +164,7 @@ void ReadEnvelope(Fields& layer, synth::Envelope& e) {
 void ReadFilter(Fields& layer, synth::Filter& filter) {
   const json* v = layer.Get("filter");
   if (!v) return;
-  Fields f(*v, layer.Place("filter"), layer.error());
+  Fields f(*v, layer.Place("filter"), layer.reader());
   auto type = f.Choice("type", {"lowpass", "highpass", "bandpass"});
   if (!type && f.ok()) f.Fail(f.Place("type"), "missing (lowpass, highpass or bandpass)");
   if (type) filter.type = static_cast<synth::FilterType>(*type + 1);
@@ -176,7 +177,7 @@ void ReadFilter(Fields& layer, synth::Filter& filter) {
 void ReadVibrato(Fields& layer, Layer& l) {
   const json* v = layer.Get("vibrato");
   if (!v) return;
-  Fields f(*v, layer.Place("vibrato"), layer.error());
+  Fields f(*v, layer.Place("vibrato"), layer.reader());
   f.Number("rate", 0, 50, l.vibratoRate, true);
   f.Number("depth", 0, 12, l.vibratoDepth, true);
   f.Done();
@@ -261,7 +262,7 @@ std::optional<double> NoteFrequency(const json& j) {
 }
 
 bool ReadLayer(const json& j, const std::string& place, double recipeDuration, bool inSequence,
-               Layer& l, std::string& error);
+               Layer& l, JsonReader& reader);
 
 void ReadSequence(Fields& f, Layer& l) {
   f.Number("tempo", 20, 1000, l.tempo);
@@ -270,7 +271,7 @@ void ReadSequence(Fields& f, Layer& l) {
   l.repeat = static_cast<int>(repeat);
   if (const json* voice = f.Get("voice")) {
     l.voice.resize(1);
-    ReadLayer(*voice, f.Place("voice"), kMaxSeconds, true, l.voice[0], f.error());
+    ReadLayer(*voice, f.Place("voice"), kMaxSeconds, true, l.voice[0], f.reader());
   } else if (f.ok()) {
     f.Fail(f.Place("voice"), "missing (the layer each note plays)");
   }
@@ -317,8 +318,8 @@ void ReadSequence(Fields& f, Layer& l) {
 }
 
 bool ReadLayer(const json& j, const std::string& place, double recipeDuration, bool inSequence,
-               Layer& l, std::string& error) {
-  Fields f(j, place, error);
+               Layer& l, JsonReader& reader) {
+  Fields f(j, place, reader);
   auto kind = f.Choice("synth", {"tone", "sweep", "noise", "formant", "sequence"});
   if (!f.ok()) return false;
   if (!kind) return f.Fail(f.Place("synth"), "missing (tone, sweep, noise, formant or sequence)");
@@ -374,9 +375,8 @@ bool ReadLayer(const json& j, const std::string& place, double recipeDuration, b
 
 }  // namespace
 
-bool ReadRecipe(const json& j, synth::Recipe& recipe, std::string& error) {
-  error.clear();
-  Fields f(j, "", error);
+bool ReadRecipe(const json& j, synth::Recipe& recipe, JsonReader& reader) {
+  Fields f(j, "", reader);
   f.Number("duration", 0.001, kMaxSeconds, recipe.duration, true);
   f.Number("gain", 0, 10, recipe.gain);
   f.Number("peak", 0.01, 1, recipe.peak);
@@ -390,7 +390,7 @@ bool ReadRecipe(const json& j, synth::Recipe& recipe, std::string& error) {
   recipe.layers.resize(layers->size());
   for (size_t i = 0; i < layers->size(); ++i) {
     if (!ReadLayer((*layers)[i], "/layers/" + std::to_string(i), recipe.duration, false,
-                   recipe.layers[i], error)) {
+                   recipe.layers[i], reader)) {
       return false;
     }
   }

@@ -23,11 +23,11 @@
 #include <string>
 
 #include "engine/audio/synth.h"
+#include "engine/scene/json_reader.h"
 
 namespace kl::engine {
 
-// Reads `j` into `recipe`. On failure returns false and sets `error` to "<place>: <reason>",
-// `place` being the JSON pointer of the faulty value.
-bool ReadRecipe(const nlohmann::json& j, synth::Recipe& recipe, std::string& error);
+// Reads `j` into `recipe`; false after recording the first fault in `reader`.
+bool ReadRecipe(const nlohmann::json& j, synth::Recipe& recipe, JsonReader& reader);
 
 }  // namespace kl::engine

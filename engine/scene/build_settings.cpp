@@ -1,9 +1,7 @@
 #include "engine/scene/build_settings.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "engine/scene/asset_cache.h"
+#include "engine/scene/json_reader.h"
 #include "platform/layers.h"
 #include "platform/log.h"
 
@@ -21,22 +19,22 @@ BuildSettings& Current() {
 
 std::string Read(BuildSettings& s) {
   std::string path = s.assetsDir + "/build.json";
-  std::ifstream in(path);
-  if (!in) return path + ": cannot be read";
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
-    return path + ": " + e.what();
+  std::string error;
+  nlohmann::json j = ParseJsonFile(path, error);
+  if (!error.empty()) return error;
+  JsonReader r(path);
+  std::vector<std::string> scenes, layers;
+  if (!r.ObjectWithKeys(j, "", {"scenes", "layers"}) || !r.Texts(j, "scenes", "", scenes) ||
+      !r.Texts(j, "layers", "", layers)) {
+    return r.Error();
   }
-  s.scenes.clear();
-  s.layers.clear();
-  for (const auto& n : j.value("scenes", nlohmann::json::array())) {
-    s.scenes.push_back(n.get<std::string>());
+  if (layers.size() > static_cast<size_t>(Layers::kCount)) {
+    r.Fail("/layers", std::to_string(layers.size()) + " layers, more than the " +
+                          std::to_string(Layers::kCount) + " there are");
+    return r.Error();
   }
-  for (const auto& n : j.value("layers", nlohmann::json::array())) {
-    s.layers.push_back(n.get<std::string>());
-  }
+  s.scenes = std::move(scenes);
+  s.layers = std::move(layers);
   ResetLayerNames();
   for (const std::string& layer : s.layers)
     Layers::Declare(layer);

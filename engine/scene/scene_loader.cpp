@@ -1,11 +1,11 @@
 #include "engine/scene/scene_loader.h"
 
-#include <fstream>
+#include <filesystem>
 #include <map>
-#include <sstream>
 
 #include "engine/core/world.h"
 #include "engine/scene/asset_cache.h"
+#include "engine/scene/json_reader.h"
 #include "engine/scene/values.h"
 #include "platform/component.h"
 #include "platform/layers.h"
@@ -31,22 +31,47 @@ struct PendingFields {
   Scope* scope;
 };
 
+// The prefabs being built, outermost first: a scene's instances, the prefabs those contain, and
+// the trial build of a prefab that is loading (which loads the prefabs it contains in turn).
+std::vector<std::string>& PrefabChain() {
+  static std::vector<std::string> chain;
+  return chain;
+}
+
+// Holds `name` on the prefab chain while it lives.
+class InPrefabChain {
+ public:
+  explicit InPrefabChain(std::string name) { PrefabChain().push_back(std::move(name)); }
+  ~InPrefabChain() { PrefabChain().pop_back(); }
+  InPrefabChain(const InPrefabChain&) = delete;
+  InPrefabChain& operator=(const InPrefabChain&) = delete;
+};
+
+// "A -> B -> A": the chain from the first appearance of `name`, back to `name`.
+std::string CycleOf(const std::string& name) {
+  const auto& chain = PrefabChain();
+  std::string text;
+  for (auto it = std::find(chain.begin(), chain.end(), name); it != chain.end(); ++it) {
+    text += *it + " -> ";
+  }
+  return text + name;
+}
+
 class Builder {
  public:
-  explicit Builder(World& world) : world_(world) {}
+  explicit Builder(World& world, const std::string& file) : world_(world), reader_(file) {}
 
   GameObject* Object(const json& j, const std::string& file, const std::string& place, Scope& scope,
                      Transform* parent);
   bool ReadAllFields();
   void DiscardAll();
-  const std::string& Error() const { return error_; }
+  const std::string& Error() const { return reader_.Error(); }
 
   std::vector<GameObject*> built;  // every root built, for discarding
 
  private:
   bool Fail(const std::string& file, const std::string& place, const std::string& reason) {
-    if (error_.empty()) error_ = file + ": " + (place.empty() ? "/" : place) + ": " + reason;
-    return false;
+    return reader_.FailIn(file, place, reason);
   }
   bool Register(Scope& scope, const json& j, kl::Object* o, const std::string& file,
                 const std::string& place);
@@ -56,17 +81,12 @@ class Builder {
   World& world_;
   std::vector<PendingFields> pending_;
   std::vector<std::unique_ptr<Scope>> prefabScopes_;
-  std::vector<std::string> prefabStack_;
-  std::string error_;
+  JsonReader reader_;
 };
 
 bool ReadVec3(const json& j, Vector3& out) {
   if (!j.is_array() || j.size() != 3) return false;
-  for (const auto& v : j) {
-    if (!v.is_number()) return false;
-  }
-  out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-  return true;
+  return ToFloat(j[0], out.x) && ToFloat(j[1], out.y) && ToFloat(j[2], out.z);
 }
 
 bool Builder::Register(Scope& scope, const json& j, kl::Object* o, const std::string& file,
@@ -82,12 +102,10 @@ bool Builder::Register(Scope& scope, const json& j, kl::Object* o, const std::st
 
 bool Builder::ApplyObjectKeys(GameObject* g, const json& j, const std::string& file,
                               const std::string& place, Scope& scope, bool isPrefabInstance) {
-  static const char* kKeys[] = {"id",       "name",  "tag",        "layer",    "active", "position",
-                                "rotation", "scale", "components", "children", "prefab"};
-  for (const auto& [key, v] : j.items()) {
-    if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
-      return Fail(file, place + "/" + key, "unknown key '" + key + "'");
-    }
+  if (const std::string* key =
+          FirstUnknownKey(j, {"id", "name", "tag", "layer", "active", "position", "rotation",
+                              "scale", "components", "children", "prefab"})) {
+    return Fail(file, place + "/" + *key, UnknownKey(*key));
   }
   if (j.contains("name")) {
     if (!j["name"].is_string()) return Fail(file, place + "/name", "expected a text");
@@ -99,9 +117,15 @@ bool Builder::ApplyObjectKeys(GameObject* g, const json& j, const std::string& f
   }
   if (j.contains("layer")) {
     const json& l = j["layer"];
-    int layer = l.is_string() ? Layers::NameToLayer(l.get<std::string>())
-                              : (l.is_number_integer() ? l.get<int>() : -1);
-    if (layer < 0 || layer > 31) return Fail(file, place + "/layer", "unknown layer " + l.dump());
+    int layer = -1;
+    if (l.is_string()) {
+      layer = Layers::NameToLayer(l.get<std::string>());
+    } else if (l.is_number_integer() && !ToInt(l, layer)) {
+      layer = -1;
+    }
+    if (layer < 0 || layer > 31) {
+      return Fail(file, place + "/layer", "unknown layer " + JsonText(l));
+    }
     g->SetLayer(layer);
   }
   if (j.contains("active")) {
@@ -174,20 +198,24 @@ GameObject* Builder::Object(const json& j, const std::string& file, const std::s
       return nullptr;
     }
     std::string name = j["prefab"].get<std::string>();
-    if (std::find(prefabStack_.begin(), prefabStack_.end(), name) != prefabStack_.end()) {
-      Fail(file, place + "/prefab", "the prefab '" + name + "' contains itself");
+    const auto& chain = PrefabChain();
+    if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
+      Fail(file, place + "/prefab",
+           "the prefab '" + name + "' contains itself (" + CycleOf(name) + ")");
       return nullptr;
     }
     auto prefab = Resources::Load<Prefab>(name);
     auto* asset = dynamic_cast<const PrefabAsset*>(prefab.get());
     if (!asset) {
-      Fail(file, place + "/prefab", "no prefab named '" + name + "'");
+      Fail(file, place + "/prefab",
+           std::filesystem::exists(AssetPath(Prefab::kAssetFolder, name))
+               ? "the prefab '" + name + "' did not load"
+               : "no prefab named '" + name + "'");
       return nullptr;
     }
     prefabScopes_.push_back(std::make_unique<Scope>());
-    prefabStack_.push_back(name);
+    InPrefabChain building(name);
     g = Object(asset->Root(), asset->File(), "", *prefabScopes_.back(), parent);
-    prefabStack_.pop_back();
     if (!g) return nullptr;
   } else {
     g = world_.NewObject("GameObject");
@@ -213,7 +241,7 @@ bool Builder::ReadAllFields() {
       }
       auto it = scope->ids.find(j.get<int64_t>());
       if (it == scope->ids.end()) {
-        err = "no object or component with id " + j.dump();
+        err = "no object or component with id " + JsonText(j);
         return nullptr;
       }
       return it->second;
@@ -221,8 +249,7 @@ bool Builder::ReadAllFields() {
     std::string err;
     if (!ReadFields(p.component->Type(), p.component, *p.fields, refs, p.place, err,
                     {"type", "id", "enabled"})) {
-      error_ = p.file + ": " + err;
-      return false;
+      return reader_.FailWith(p.file + ": " + err);
     }
   }
   return true;
@@ -248,58 +275,26 @@ BuildResult Finish(Builder& b, bool ok) {
 
 }  // namespace
 
-json ParseJsonFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
-    return nullptr;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string s = text.str();
-  try {
-    return json::parse(s);
-  } catch (const json::parse_error& e) {
-    // The library's message names the line and column: "parse error at line 2, column 16: ..."
-    std::string what = e.what();
-    if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-    error = path + ": " + what;
-    return nullptr;
-  }
-}
-
 BuildResult BuildScene(const json& scene, const std::string& file) {
-  Builder b(World::Current());
-  BuildResult fail;
-  if (!scene.is_object()) {
-    fail.error = file + ": /: expected {\"objects\": [...]}";
-    return fail;
+  JsonReader reader(file);
+  const json* layers = nullptr;
+  const json* objects = nullptr;
+  if (!reader.ObjectWithKeys(scene, "", {"objects", "layers"}, "expected {\"objects\": [...]}") ||
+      !reader.List(scene, "layers", "", layers) || !reader.List(scene, "objects", "", objects)) {
+    return {{}, reader.Error()};
   }
-  for (const auto& [key, v] : scene.items()) {
-    if (key != "objects" && key != "layers") {
-      fail.error = file + ": /" + key + ": unknown key '" + key + "'";
-      return fail;
+  for (size_t i = 0; layers && i < layers->size(); ++i) {
+    const json& layer = (*layers)[i];
+    if (!layer.is_string() || Layers::Declare(layer.get<std::string>()) < 0) {
+      reader.Fail("/layers/" + std::to_string(i), "not a layer name, or no free layer");
+      return {{}, reader.Error()};
     }
   }
-  if (scene.contains("layers")) {
-    const json& layers = scene["layers"];
-    for (size_t i = 0; i < layers.size(); ++i) {
-      if (!layers[i].is_string() || Layers::Declare(layers[i].get<std::string>()) < 0) {
-        fail.error =
-            file + ": /layers/" + std::to_string(i) + ": not a layer name, or no free layer";
-        return fail;
-      }
-    }
-  }
-  const json objects = scene.value("objects", json::array());
-  if (!objects.is_array()) {
-    fail.error = file + ": /objects: expected a list";
-    return fail;
-  }
+  Builder b(World::Current(), file);
   Scope scope;
   bool ok = true;
-  for (size_t i = 0; i < objects.size() && ok; ++i) {
-    ok = b.Object(objects[i], file, "/objects/" + std::to_string(i), scope, nullptr) != nullptr;
+  for (size_t i = 0; objects && i < objects->size() && ok; ++i) {
+    ok = b.Object((*objects)[i], file, "/objects/" + std::to_string(i), scope, nullptr) != nullptr;
   }
   return Finish(b, ok);
 }
@@ -312,7 +307,7 @@ BuildResult BuildSceneFile(const std::string& path) {
 }
 
 BuildResult BuildPrefab(const PrefabAsset& prefab) {
-  Builder b(World::Current());
+  Builder b(World::Current(), prefab.File());
   Scope scope;
   bool ok = b.Object(prefab.Root(), prefab.File(), "", scope, nullptr) != nullptr;
   return Finish(b, ok);
@@ -321,7 +316,8 @@ BuildResult BuildPrefab(const PrefabAsset& prefab) {
 namespace {
 // Prefabs: parsed, and checked by building one instance that is thrown away.
 [[maybe_unused]] const bool kPrefabLoader = RegisterAssetLoader(
-    "prefabs", ".json", [](const std::string& path, std::string_view) -> std::shared_ptr<Asset> {
+    Prefab::kAssetFolder, ".json",
+    [](const std::string& path, std::string_view name) -> std::shared_ptr<Asset> {
       std::string error;
       json root = ParseJsonFile(path, error);
       if (!error.empty()) {
@@ -330,6 +326,7 @@ namespace {
       }
       auto prefab = std::make_shared<PrefabAsset>(std::move(root), path);
       if (World::CurrentOrNull()) {
+        InPrefabChain loading{std::string(name)};
         BuildResult trial = BuildPrefab(*prefab);
         for (GameObject* g : trial.roots)
           World::Current().Discard(g);
@@ -343,25 +340,29 @@ namespace {
 
 // Data assets: {"type": "GameSettings", ...fields}.
 [[maybe_unused]] const bool kDataLoader = RegisterAssetLoader(
-    "data", ".json", [](const std::string& path, std::string_view) -> std::shared_ptr<Asset> {
+    DataAsset::kAssetFolder, ".json",
+    [](const std::string& path, std::string_view) -> std::shared_ptr<Asset> {
       std::string error;
       json j = ParseJsonFile(path, error);
+      JsonReader r(path);
+      std::string typeName;
       if (!error.empty()) {
-        Log::Error(error);
-        return nullptr;
+        r.FailWith(error);
+      } else if (!j.is_object()) {
+        r.Fail("", "expected {\"type\": name, ...fields}");
+      } else {
+        r.Name(j, "type", "", typeName);
       }
-      if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
-        Log::Error(path + ": /: expected {\"type\": name, ...fields}");
-        return nullptr;
+      const TypeInfo* type = r.Ok() ? TypeInfo::Find(typeName) : nullptr;
+      if (r.Ok() && (!type || type->kind != TypeKind::Asset || !type->createAsset)) {
+        r.Fail("/type", "unknown data asset type " + JsonText(j["type"]));
       }
-      const TypeInfo* type = TypeInfo::Find(j["type"].get<std::string>());
-      if (!type || type->kind != TypeKind::Asset || !type->createAsset) {
-        Log::Error(path + ": /type: unknown data asset type " + j["type"].dump());
-        return nullptr;
+      std::shared_ptr<Asset> asset(r.Ok() ? type->createAsset() : nullptr);
+      if (asset && !ReadFields(*type, asset.get(), j, nullptr, "", error, {"type"})) {
+        r.FailPlaced(error);
       }
-      std::shared_ptr<Asset> asset(type->createAsset());
-      if (!ReadFields(*type, asset.get(), j, nullptr, "", error, {"type"})) {
-        Log::Error(path + ": " + error);
+      if (!r.Ok()) {
+        Log::Error(r.Error());
         return nullptr;
       }
       return asset;

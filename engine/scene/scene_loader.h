@@ -51,8 +51,4 @@ class PrefabAsset final : public Prefab {
 // Builds one instance of a prefab (not attached to a scene).
 BuildResult BuildPrefab(const PrefabAsset& prefab);
 
-// Parses a JSON file; on failure returns null and sets `error` to "<file>: parse error at line L,
-// column C: why".
-nlohmann::json ParseJsonFile(const std::string& path, std::string& error);
-
 }  // namespace kl::engine

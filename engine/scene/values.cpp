@@ -1,7 +1,10 @@
 #include "engine/scene/values.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
+#include "engine/scene/json_reader.h"
 #include "platform/call.h"
 #include "platform/component.h"
 #include "platform/curve.h"
@@ -16,15 +19,14 @@ using nlohmann::json;
 namespace {
 
 bool Fail(std::string& error, const std::string& place, const std::string& reason) {
-  error = (place.empty() ? "/" : place) + ": " + reason;
+  error = Placed(place, reason);
   return false;
 }
 
 bool ReadFloats(const json& j, float* out, size_t minCount, size_t maxCount) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
+    if (!ToFloat(j[i], out[i])) return false;
   }
   return true;
 }
@@ -50,7 +52,9 @@ bool ReadColor(const json& j, Color& c) {
 
 bool ReadEnum(const EnumInfo& info, const json& j, int32_t& out) {
   if (j.is_number_integer()) {
-    out = j.get<int32_t>();
+    int v = 0;
+    if (!ToInt(j, v)) return false;
+    out = v;
     return info.NameOf(out) != nullptr;
   }
   if (j.is_string()) {
@@ -72,9 +76,8 @@ std::string MemberList(const EnumInfo& info) {
 bool ReadCall(Call& call, const json& j, const RefResolver& refs, const std::string& place,
               std::string& error) {
   if (!j.is_object()) return Fail(error, place, "expected {\"target\": id, \"op\": name}");
-  for (const auto& [k, v] : j.items()) {
-    if (k != "target" && k != "op" && k != "arg")
-      return Fail(error, place, "unknown key '" + k + "'");
+  if (const std::string* key = FirstUnknownKey(j, {"target", "op", "arg"})) {
+    return Fail(error, place + "/" + *key, UnknownKey(*key));
   }
   if (!j.contains("target") || !j.contains("op") || !j["op"].is_string()) {
     return Fail(error, place, "expected {\"target\": id, \"op\": name}");
@@ -91,12 +94,14 @@ bool ReadCall(Call& call, const json& j, const RefResolver& refs, const std::str
   call.arg = std::monostate{};
   if (j.contains("arg")) {
     const json& a = j["arg"];
+    int whole = 0;
+    float number = 0;
     if (a.is_boolean()) {
       call.arg = a.get<bool>();
-    } else if (a.is_number_integer()) {
-      call.arg = a.get<int>();
-    } else if (a.is_number()) {
-      call.arg = a.get<float>();
+    } else if (a.is_number_integer() && ToInt(a, whole)) {
+      call.arg = whole;
+    } else if (ToFloat(a, number)) {
+      call.arg = number;
     } else if (a.is_string()) {
       call.arg = a.get<std::string>();
     } else {
@@ -106,24 +111,46 @@ bool ReadCall(Call& call, const json& j, const RefResolver& refs, const std::str
   return true;
 }
 
+// Whether a number, or a part of a vector, is below 0 (or not a number at all).
+bool Negative(const ValueType& type, const void* value) {
+  auto below = [](float v) { return !(v >= 0); };
+  switch (type.kind) {
+    case ValueKind::Int:
+      return *static_cast<const int*>(value) < 0;
+    case ValueKind::Float:
+      return below(*static_cast<const float*>(value));
+    case ValueKind::Vector2: {
+      const auto& v = *static_cast<const Vector2*>(value);
+      return below(v.x) || below(v.y);
+    }
+    case ValueKind::Vector3: {
+      const auto& v = *static_cast<const Vector3*>(value);
+      return below(v.x) || below(v.y) || below(v.z);
+    }
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool ReadValue(const ValueType& type, void* value, const json& j, const RefResolver& refs,
                const std::string& place, std::string& error) {
   switch (type.kind) {
     case ValueKind::Int:
-      if (j.is_number_integer()) {
-        *static_cast<int*>(value) = j.get<int>();
-        return true;
+      if (!ToInt(j, *static_cast<int*>(value))) {
+        return Fail(error, place,
+                    j.is_number_integer()
+                        ? "expected a whole number from " + std::to_string(INT_MIN) + " to " +
+                              std::to_string(INT_MAX) + ", found " + JsonText(j)
+                        : "expected a whole number");
       }
-      if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>())) {
-        *static_cast<int*>(value) = static_cast<int>(j.get<double>());
-        return true;
-      }
-      return Fail(error, place, "expected a whole number");
+      return true;
     case ValueKind::Float:
       if (!j.is_number()) return Fail(error, place, "expected a number");
-      *static_cast<float*>(value) = j.get<float>();
+      if (!ToFloat(j, *static_cast<float*>(value))) {
+        return Fail(error, place, OutOfRange(j));
+      }
       return true;
     case ValueKind::Bool:
       if (!j.is_boolean()) return Fail(error, place, "expected true or false");
@@ -171,13 +198,13 @@ bool ReadValue(const ValueType& type, void* value, const json& j, const RefResol
     }
     case ValueKind::LayerMask: {
       LayerMask mask;
-      if (j.is_number_unsigned() || j.is_number_integer()) {
-        mask.bits = j.get<uint32_t>();
+      if (j.is_number_unsigned() && j.get<json::number_unsigned_t>() <= UINT32_MAX) {
+        mask.bits = static_cast<uint32_t>(j.get<json::number_unsigned_t>());
       } else if (j.is_array()) {
         for (size_t i = 0; i < j.size(); ++i) {
           int layer = j[i].is_string() ? Layers::NameToLayer(j[i].get<std::string>()) : -1;
           if (layer < 0) {
-            return Fail(error, place + "/" + std::to_string(i), "unknown layer " + j[i].dump());
+            return Fail(error, place + "/" + std::to_string(i), "unknown layer " + JsonText(j[i]));
           }
           mask.Add(layer);
         }
@@ -190,7 +217,7 @@ bool ReadValue(const ValueType& type, void* value, const json& j, const RefResol
     case ValueKind::Key: {
       int32_t v = 0;
       if (!ReadEnum(DescribeEnum(KeyCode{}), j, v)) {
-        return Fail(error, place, "unknown key " + j.dump());
+        return Fail(error, place, "unknown key " + JsonText(j));
       }
       *static_cast<int32_t*>(value) = v;
       return true;
@@ -200,7 +227,7 @@ bool ReadValue(const ValueType& type, void* value, const json& j, const RefResol
       if (!ReadEnum(*type.enumInfo, j, v)) {
         return Fail(error, place,
                     "expected one of " + type.enumInfo->name + " (" + MemberList(*type.enumInfo) +
-                        "), found " + j.dump());
+                        "), found " + JsonText(j));
       }
       *static_cast<int32_t*>(value) = v;
       return true;
@@ -227,7 +254,7 @@ bool ReadValue(const ValueType& type, void* value, const json& j, const RefResol
         } else if (auto* c = dynamic_cast<Component*>(target)) {
           if (type.refAccepts(&c->gameObject())) fitting = &c->gameObject();
         }
-        if (!fitting) return Fail(error, place, "the object " + j.dump() + " does not fit here");
+        if (!fitting) return Fail(error, place, "the object " + JsonText(j) + " does not fit here");
         target = fitting;
       }
       type.refSet(value, target);
@@ -270,7 +297,11 @@ bool ReadFields(const TypeInfo& type, void* self, const json& j, const RefResolv
     if (std::find(reservedKeys.begin(), reservedKeys.end(), key) != reservedKeys.end()) continue;
     const FieldInfo* f = type.FindField(key);
     if (!f) return Fail(error, place + "/" + key, "unknown field '" + key + "' of " + type.name);
-    if (!ReadValue(*f->type, f->access(self), v, refs, place + "/" + key, error)) return false;
+    void* value = f->access(self);
+    if (!ReadValue(*f->type, value, v, refs, place + "/" + key, error)) return false;
+    if (f->notNegative && Negative(*f->type, value)) {
+      return Fail(error, place + "/" + key, "expected 0 or more, found " + JsonText(v));
+    }
   }
   return true;
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/scene/asset_cache.h"
-#include "engine/scene/scene_loader.h"
+#include "engine/scene/json_reader.h"
 #include "engine/scene/values.h"
 #include "platform/log.h"
 #include "platform/picture.h"
@@ -43,38 +43,29 @@ std::shared_ptr<Asset> LoadPng(const std::string& path) {
 std::shared_ptr<Asset> LoadDescription(const std::string& path) {
   std::string error;
   nlohmann::json j = ParseJsonFile(path, error);
-  if (!error.empty()) {
-    Log::Error(error);
-    return nullptr;
-  }
-  auto fail = [&](const std::string& place, const std::string& why) -> std::shared_ptr<Asset> {
-    Log::Error(path + ": " + place + ": " + why);
-    return nullptr;
-  };
-  if (!j.is_object()) return fail("/", "expected {\"width\": w, \"height\": h, \"color\": c}");
-  for (const auto& [key, value] : j.items()) {
-    if (key != "width" && key != "height" && key != "color") {
-      return fail("/" + key, "unknown key '" + key + "'");
-    }
-  }
+  JsonReader r(path);
+  if (!error.empty()) r.FailWith(error);
   auto side = [&](const char* key, int& out) {
-    if (!j.contains(key) || !j[key].is_number_integer()) return false;
-    out = j[key].get<int>();
-    return out >= 1 && out <= kMaxSide;
+    auto it = j.find(key);
+    if (it != j.end() && it->is_number_integer() && ToInt(*it, out) && out >= 1 &&
+        out <= kMaxSide) {
+      return true;
+    }
+    return r.Fail(std::string("/") + key,
+                  "expected a whole number of pixels from 1 to " + std::to_string(kMaxSide));
   };
   auto sprite = std::make_shared<Sprite>();
-  if (!side("width", sprite->width)) {
-    return fail("/width",
-                "expected a whole number of pixels from 1 to " + std::to_string(kMaxSide));
-  }
-  if (!side("height", sprite->height)) {
-    return fail("/height",
-                "expected a whole number of pixels from 1 to " + std::to_string(kMaxSide));
-  }
   Color color;
-  if (j.contains("color") &&
+  bool ok = r.Ok() &&
+            r.ObjectWithKeys(j, "", {"width", "height", "color"},
+                             "expected {\"width\": w, \"height\": h, \"color\": c}") &&
+            side("width", sprite->width) && side("height", sprite->height);
+  if (ok && j.contains("color") &&
       !ReadValue(ValueTypeOf<Color>(), &color, j["color"], nullptr, "/color", error)) {
-    Log::Error(path + ": " + error);
+    ok = r.FailPlaced(error);
+  }
+  if (!ok) {
+    Log::Error(r.Error());
     return nullptr;
   }
   auto byte = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); };

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/scene/scene_loader.h"
+#include "engine/scene/json_reader.h"
 
 namespace {
 

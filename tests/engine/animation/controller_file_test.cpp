@@ -69,6 +69,8 @@ TEST(ControllerFileTest, AValidFileLoadsAndABrokenOneNamesFilePlaceAndReason) {
        "/states/1/name: the state 'Idle' is defined twice"},
       {states(R"({"name": "Idle", "clip": "Idle", "speed": -1})"),
        "/states/0/speed: expected 0 or more"},
+      {states(R"({"name": "Idle", "clip": "Idle", "speed": 1e39})"),
+       "/states/0/speed: the number 1e+39 is out of range"},
       {states(R"({"name": "Idle", "clip": "Idle", "behaviours": [{"type": "Nobody"}]})"),
        "/states/0/behaviours/0/type: unknown state behaviour 'Nobody'"},
       {states(R"({"name": "Idle", "clip": "Idle", "behaviours": [{"type": "Animator"}]})"),

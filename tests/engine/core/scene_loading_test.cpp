@@ -128,9 +128,19 @@ TEST_F(SceneLoadingTest, ScenesOutsideTheBuildListAreRefusedWithOneLine) {
 
 struct BadFile {
   const char* name;
-  const char* json;
-  const char* message;  // what follows "<file>: "
+  std::string json;
+  std::string message;  // what follows "<file>: "
 };
+
+// A scene whose objects nest `depth` deep through their "children".
+std::string NestedScene(int depth) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i)
+    text += R"({"children": [)";
+  for (int i = 0; i < depth; ++i)
+    text += "]}";
+  return text + "]}";
+}
 
 class MalformedSceneTest : public SceneLoadingTest,
                            public ::testing::WithParamInterface<BadFile> {};
@@ -142,7 +152,7 @@ TEST_P(MalformedSceneTest, IsRefusedWithFilePlaceAndReason) {
   std::string path = ::testing::TempDir() + "/kl_malformed_" + GetParam().name + "_" +
                      std::to_string(getpid()) + ".json";
   FILE* f = fopen(path.c_str(), "wb");
-  fputs(GetParam().json, f);
+  fputs(GetParam().json.c_str(), f);
   fclose(f);
   EXPECT_FALSE(world->world().LoadFile(path, "Malformed"));
   ASSERT_EQ(world->ErrorLines().size(), before + 1);
@@ -172,8 +182,46 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"DuplicateId", R"({"objects": [{"id": 1}, {"id": 1}]})",
                 ": /objects/1/id: the id 1 is used twice"},
         BadFile{"UnknownKey", R"({"objects": [{"name": "A", "colour": 3}]})",
-                ": /objects/0/colour: unknown key 'colour'"}),
+                ": /objects/0/colour: unknown key 'colour'"},
+        BadFile{"LayersNotAList", R"({"layers": "Sky", "objects": []})",
+                ": /layers: expected a list"},
+        BadFile{"NumberPastDouble", R"({"objects": [{"position": [1e400, 0, 0]}]})",
+                ": parse error at line 1, column 32: number overflow parsing '1e400'"},
+        BadFile{"NestedTwentyThousandDeep", NestedScene(20000),
+                ": parse error at line 1, column 1400: nested deeper than 200 levels"},
+        BadFile{"FloatPastFloat",
+                R"({"objects": [{"components": [{"type": "SphereCollider", "radius": 1e39}]}]})",
+                ": /objects/0/components/0/radius: the number 1e+39 is out of range"},
+        BadFile{"IntPastInt",
+                R"({"objects": [{"components": [{"type": "Holder", "amount": 3000000000}]}]})",
+                ": /objects/0/components/0/amount: expected a whole number from -2147483648 to "
+                "2147483647, found 3000000000"},
+        BadFile{"NegativeSize",
+                R"({"objects": [{"components": [{"type": "BoxCollider", "size": [1, -2, 1]}]}]})",
+                ": /objects/0/components/0/size: expected 0 or more, found [1,-2,1]"},
+        BadFile{"NegativeHeight",
+                R"({"objects": [{"components": [{"type": "CapsuleCollider", "height": -1}]}]})",
+                ": /objects/0/components/0/height: expected 0 or more, found -1"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+TEST_F(SceneLoadingTest, APrefabThatContainsItselfIsRefusedWithItsChainOfNames) {
+  const std::string prefabs = std::string(KL_TEST_FIXTURES_DIR) + "/assets/prefabs/";
+  struct Case {
+    const char* prefab;
+    std::string firstError;
+  } cases[] = {
+      {"Itself", prefabs + "Itself.json: /children/0/prefab: the prefab 'Itself' contains itself "
+                           "(Itself -> Itself)"},
+      {"LoopA", prefabs + "LoopB.json: /children/0/prefab: the prefab 'LoopA' contains itself "
+                          "(LoopA -> LoopB -> LoopA)"},
+  };
+  for (const Case& c : cases) {
+    size_t before = world->ErrorLines().size();
+    EXPECT_EQ(kl::Resources::Load<kl::Prefab>(c.prefab), nullptr) << c.prefab;
+    ASSERT_GT(world->ErrorLines().size(), before) << c.prefab;
+    EXPECT_EQ(world->ErrorLines()[before], c.firstError);
+  }
+}
 
 TEST_F(SceneLoadingTest, APrefabWithABadFieldDoesNotLoad) {
   EXPECT_EQ(kl::Resources::Load<kl::Prefab>("BadField"), nullptr);
