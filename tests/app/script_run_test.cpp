@@ -311,6 +311,21 @@ TEST_F(ScriptRunTest, RegisteredWordsJoinTheLanguage) {
   EXPECT_EQ(world.ErrorLines().back(), "the script command 'wait' is registered twice");
 }
 
+TEST_F(ScriptRunTest, StoredTextsThatAreNotUtf8ShowWithReplacementCharacters) {
+  // A store written by an older build or another program may hold any bytes.
+  kl::Prefs::SetText("name", "Rex\xff");
+  EXPECT_EQ(Run("expect prefs name == Rex").message,
+            "t.kls:1: expected prefs name == Rex, found \"Rex\xEF\xBF\xBD\"");
+  std::string file =
+      ::testing::TempDir() + "/kl_script_dump_utf8_" + std::to_string(getpid()) + ".json";
+  ASSERT_EQ(Run("dump " + file).status, 0);
+  std::ifstream in(file);
+  nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(state.is_discarded());
+  EXPECT_EQ(state["prefs"]["name"], "Rex\xEF\xBF\xBD");
+  std::remove(file.c_str());
+}
+
 TEST_F(ScriptRunTest, DumpWritesTheWholeState) {
   kl::Prefs::SetInt("coins", 12);
   kl::Prefs::SetText("name", "Rex");

@@ -5,6 +5,7 @@
 #include "app/lib/script/words.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/scene/json_reader.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
@@ -45,7 +46,7 @@ Condition TargetCondition(const Words& words, std::string& error) {
       std::string why;
       if (!ComparePlace(p, op, expected, holds, why)) return {false, why};
       if (!holds) {
-        std::string value = ReadPlace(p).dump();
+        std::string value = engine::JsonText(ReadPlace(p));
         return {false, places.size() > 1 ? value + " at " + p.text : value};
       }
     }
@@ -81,12 +82,13 @@ Condition PrefsCondition(const Words& words, std::string& error) {
     std::string shown = it == entries.end() ? " (absent)" : "";
     json shownValue = std::visit([](const auto& v) { return json(v); }, stored);
     if (const auto* text = std::get_if<std::string>(&stored)) {
-      return {CompareTexts(*text, op, expected), shownValue.dump() + shown};
+      return {CompareTexts(*text, op, expected), engine::JsonText(shownValue) + shown};
     }
     double found =
         std::holds_alternative<int>(stored) ? std::get<int>(stored) : std::get<float>(stored);
-    if (!number) return {false, shownValue.dump() + ", a number, not '" + expected + "'"};
-    return {CompareNumbers(found, op, *number), shownValue.dump() + shown};
+    if (!number)
+      return {false, engine::JsonText(shownValue) + ", a number, not '" + expected + "'"};
+    return {CompareNumbers(found, op, *number), engine::JsonText(shownValue) + shown};
   };
 }
 
@@ -177,8 +179,8 @@ Condition LogCondition(const Words& words, std::string& error) {
     if (Log::Contains(text)) return {true, ""};
     std::vector<LogLine> lines = Log::Lines();
     return {false, lines.empty() ? "no log lines"
-                                 : std::to_string(lines.size()) +
-                                       " log lines, the last: " + json(lines.back().text).dump()};
+                                 : std::to_string(lines.size()) + " log lines, the last: " +
+                                       engine::JsonText(lines.back().text)};
   };
 }
 

@@ -6,6 +6,7 @@
 #include "app/lib/script/registry.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/scene/json_reader.h"
 #include "engine/scene/values.h"
 #include "platform/layers.h"
 #include "platform/log.h"
@@ -54,7 +55,7 @@ Action ReadDump(const Words& words, std::string& error) {
   }
   return [file = words[0]](Run&) -> std::optional<Failure> {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << DumpState().dump(2) << '\n';
+    out << engine::JsonText(DumpState(), 2) << '\n';
     out.close();
     if (!out) return Failure{"to write the state to " + file, "it cannot be written", 2};
     return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "app/lib/script/registry.h"
 #include "engine/audio/audio_system.h"
+#include "engine/scene/json_reader.h"
 #include "platform/statics.h"
 
 namespace kl::script {
@@ -61,7 +62,7 @@ std::string DumpSounds() {
                         {"endTime", s.endTime < 0 ? nlohmann::json() : nlohmann::json(s.endTime)}});
     }
   }
-  return sounds.dump();
+  return engine::JsonText(sounds);
 }
 
 [[maybe_unused]] const bool kSoundWords = [] {
