@@ -8,13 +8,11 @@ namespace kl::engine {
 namespace {
 
 std::shared_ptr<Asset> LoadClipLibrary(const std::string& path, std::string_view) {
-  std::string error;
-  nlohmann::json root = ParseJsonFile(path, error);
   JsonReader reader(path);
+  nlohmann::json root;
   auto library = std::make_shared<ClipLibrary>();
-  bool ok = error.empty() ? reader.ObjectWithKeys(root, "", {"poses", "clips"}) &&
-                                ReadClipSection(root, reader, library->clips)
-                          : reader.FailWith(error);
+  bool ok = reader.Parse(root) && reader.ObjectWithKeys(root, "", {"poses", "clips"}) &&
+            ReadClipSection(root, reader, library->clips);
   if (!ok) {
     Log::Error(reader.Error());
     return nullptr;

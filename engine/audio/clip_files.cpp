@@ -17,11 +17,10 @@ namespace kl::engine {
 namespace {
 
 std::shared_ptr<Asset> LoadRecipe(const std::string& path) {
-  std::string error;
-  nlohmann::json j = ParseJsonFile(path, error);
   JsonReader reader(path);
+  nlohmann::json j;
   synth::Recipe recipe;
-  if (!(error.empty() ? ReadRecipe(j, recipe, reader) : reader.FailWith(error))) {
+  if (!reader.Parse(j) || !ReadRecipe(j, recipe, reader)) {
     Log::Error(reader.Error());
     return nullptr;
   }

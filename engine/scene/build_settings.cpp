@@ -19,13 +19,11 @@ BuildSettings& Current() {
 
 std::string Read(BuildSettings& s) {
   std::string path = s.assetsDir + "/build.json";
-  std::string error;
-  nlohmann::json j = ParseJsonFile(path, error);
-  if (!error.empty()) return error;
   JsonReader r(path);
+  nlohmann::json j;
   std::vector<std::string> scenes, layers;
-  if (!r.ObjectWithKeys(j, "", {"scenes", "layers"}) || !r.Texts(j, "scenes", "", scenes) ||
-      !r.Texts(j, "layers", "", layers)) {
+  if (!r.Parse(j) || !r.ObjectWithKeys(j, "", {"scenes", "layers"}) ||
+      !r.Texts(j, "scenes", "", scenes) || !r.Texts(j, "layers", "", layers)) {
     return r.Error();
   }
   if (layers.size() > static_cast<size_t>(Layers::kCount)) {

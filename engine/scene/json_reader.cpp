@@ -204,6 +204,12 @@ std::string JsonText(const json& j, int indent) {
   return j.dump(indent, ' ', false, json::error_handler_t::replace);
 }
 
+bool JsonReader::Parse(json& out) {
+  std::string error;
+  out = ParseJsonFile(file_, error);
+  return error.empty() || FailWith(error);
+}
+
 bool JsonReader::FailIn(const std::string& file, const std::string& place,
                         const std::string& reason) {
   return FailWith(file + ": " + Placed(place, reason));

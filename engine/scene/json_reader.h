@@ -54,6 +54,9 @@ class JsonReader {
   const std::string& Error() const { return error_; }
   bool Ok() const { return error_.empty(); }
 
+  // Reads and parses the reader's file into `out`; false after recording why it could not.
+  bool Parse(nlohmann::json& out);
+
   // Records "file: place: reason"; returns false.
   bool Fail(const std::string& place, const std::string& reason) {
     return FailIn(file_, place, reason);

@@ -33,6 +33,7 @@ struct PendingFields {
 
 // The prefabs being built, outermost first: a scene's instances, the prefabs those contain, and
 // the trial build of a prefab that is loading (which loads the prefabs it contains in turn).
+// Scenes and prefabs load on the main loop only.
 std::vector<std::string>& PrefabChain() {
   static std::vector<std::string> chain;
   return chain;
@@ -120,10 +121,10 @@ bool Builder::ApplyObjectKeys(GameObject* g, const json& j, const std::string& f
     int layer = -1;
     if (l.is_string()) {
       layer = Layers::NameToLayer(l.get<std::string>());
-    } else if (l.is_number_integer() && !ToInt(l, layer)) {
-      layer = -1;
+    } else if (l.is_number_integer()) {
+      ToInt(l, layer);
     }
-    if (layer < 0 || layer > 31) {
+    if (layer < 0 || layer >= Layers::kCount) {
       return Fail(file, place + "/layer", "unknown layer " + JsonText(l));
     }
     g->SetLayer(layer);
@@ -342,24 +343,20 @@ namespace {
 [[maybe_unused]] const bool kDataLoader = RegisterAssetLoader(
     DataAsset::kAssetFolder, ".json",
     [](const std::string& path, std::string_view) -> std::shared_ptr<Asset> {
-      std::string error;
-      json j = ParseJsonFile(path, error);
       JsonReader r(path);
-      std::string typeName;
-      if (!error.empty()) {
-        r.FailWith(error);
-      } else if (!j.is_object()) {
-        r.Fail("", "expected {\"type\": name, ...fields}");
-      } else {
-        r.Name(j, "type", "", typeName);
-      }
-      const TypeInfo* type = r.Ok() ? TypeInfo::Find(typeName) : nullptr;
-      if (r.Ok() && (!type || type->kind != TypeKind::Asset || !type->createAsset)) {
-        r.Fail("/type", "unknown data asset type " + JsonText(j["type"]));
-      }
-      std::shared_ptr<Asset> asset(r.Ok() ? type->createAsset() : nullptr);
-      if (asset && !ReadFields(*type, asset.get(), j, nullptr, "", error, {"type"})) {
-        r.FailPlaced(error);
+      json j;
+      std::string typeName, error;
+      const TypeInfo* type = nullptr;
+      std::shared_ptr<Asset> asset;
+      if (r.Parse(j) && (j.is_object() || r.Fail("", "expected {\"type\": name, ...fields}")) &&
+          r.Name(j, "type", "", typeName)) {
+        type = TypeInfo::Find(typeName);
+        if (!type || type->kind != TypeKind::Asset || !type->createAsset) {
+          r.Fail("/type", "unknown data asset type " + JsonText(j["type"]));
+        } else {
+          asset.reset(type->createAsset());
+          if (!ReadFields(*type, asset.get(), j, nullptr, "", error, {"type"})) r.FailPlaced(error);
+        }
       }
       if (!r.Ok()) {
         Log::Error(r.Error());

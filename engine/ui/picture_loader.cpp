@@ -41,10 +41,8 @@ std::shared_ptr<Asset> LoadPng(const std::string& path) {
 }
 
 std::shared_ptr<Asset> LoadDescription(const std::string& path) {
-  std::string error;
-  nlohmann::json j = ParseJsonFile(path, error);
   JsonReader r(path);
-  if (!error.empty()) r.FailWith(error);
+  nlohmann::json j;
   auto side = [&](const char* key, int& out) {
     auto it = j.find(key);
     if (it != j.end() && it->is_number_integer() && ToInt(*it, out) && out >= 1 &&
@@ -56,7 +54,8 @@ std::shared_ptr<Asset> LoadDescription(const std::string& path) {
   };
   auto sprite = std::make_shared<Sprite>();
   Color color;
-  bool ok = r.Ok() &&
+  std::string error;
+  bool ok = r.Parse(j) &&
             r.ObjectWithKeys(j, "", {"width", "height", "color"},
                              "expected {\"width\": w, \"height\": h, \"color\": c}") &&
             side("width", sprite->width) && side("height", sprite->height);
