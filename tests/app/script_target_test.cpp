@@ -199,6 +199,8 @@ TEST_F(ScriptTargetTest, WritesConvertTheWordToTheFieldAndApplyProperties) {
   EXPECT_EQ(write("/Yard/Left@ScriptCrate.hp", "lots"), "expected a number, found 'lots'");
   EXPECT_EQ(write("/Yard/Left@ScriptCrate.hp", "2.5"),
             "/Yard/Left@ScriptCrate.hp: expected a whole number");
+  EXPECT_EQ(write("/Yard/Left@ScriptCrate.speed", "1e39"),
+            "/Yard/Left@ScriptCrate.speed: the number 1e+39 is out of range");
   EXPECT_EQ(write("/Yard/Left@ScriptCrate.mood", "Happy"),
             "/Yard/Left@ScriptCrate.mood: expected one of Mood (Calm, Angry, Asleep), found "
             "\"Happy\"");
