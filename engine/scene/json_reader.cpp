@@ -246,14 +246,6 @@ bool JsonReader::Flag(const json& j, const char* key, const std::string& place, 
   return true;
 }
 
-bool JsonReader::Text(const json& j, const char* key, const std::string& place, std::string& out) {
-  auto it = j.find(key);
-  if (it == j.end()) return true;
-  if (!it->is_string()) return Fail(place + "/" + key, "expected a text");
-  out = it->get<std::string>();
-  return true;
-}
-
 bool JsonReader::Name(const json& j, const char* key, const std::string& place, std::string& out) {
   auto it = j.find(key);
   if (it == j.end()) return Fail(place, std::string("missing \"") + key + "\"");

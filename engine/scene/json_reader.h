@@ -34,7 +34,8 @@ const std::string* FirstUnknownKey(const nlohmann::json& j,
                                    std::initializer_list<std::string_view> keys);
 
 // Numbers as the engine holds them: false when `j` is no number or does not fit (a float
-// beyond ±3.4e38 would become infinite, an int beyond 32 bits would wrap).
+// beyond ±3.4e38 would become infinite, an int beyond 32 bits would wrap). ToInt takes a whole
+// number also when written with a fraction part ("2.0"), and refuses any other fraction.
 bool ToFloat(const nlohmann::json& j, float& out);
 bool ToInt(const nlohmann::json& j, int& out);
 // The reason given for a number that ToFloat refuses.
@@ -50,7 +51,6 @@ class JsonReader {
  public:
   explicit JsonReader(std::string file) : file_(std::move(file)) {}
 
-  const std::string& File() const { return file_; }
   const std::string& Error() const { return error_; }
   bool Ok() const { return error_.empty(); }
 
@@ -74,7 +74,6 @@ class JsonReader {
   // Optional members of an object: left unchanged when absent.
   bool Number(const nlohmann::json& j, const char* key, const std::string& place, float& out);
   bool Flag(const nlohmann::json& j, const char* key, const std::string& place, bool& out);
-  bool Text(const nlohmann::json& j, const char* key, const std::string& place, std::string& out);
   // A member that must be a non-empty text.
   bool Name(const nlohmann::json& j, const char* key, const std::string& place, std::string& out);
   // `j[key]`, when present, is a list; `out` points at it (nullptr when absent).
