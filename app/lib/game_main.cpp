@@ -15,6 +15,7 @@
 #include "app/lib/windowed/windowed_run.h"
 #include "core/PrefKeys.h"
 #include "engine/core/runtime.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/render/display.h"
 #include "platform/app.h"
 #include "platform/prefs.h"
@@ -38,6 +39,26 @@ int CheckAvailable(const Options& o) {
   if (!o.remoteConfig.empty() || !o.services.empty()) {
     std::cerr << "--remote-config, --services: the service stand-ins are not in this build; "
                  "the files are not used\n";
+  }
+  return 0;
+}
+
+// A store that another process holds is refused to every run: two writers would each work from
+// their own copy and lose each other's updates. A --data-dir store that cannot be used ends a
+// headless or scripted run, whose results would otherwise vanish with its memory; the windowed
+// game plays on without keeping progress. Returns the exit status to stop with, or 0 to go on.
+int CheckStore(const Options& o) {
+  const engine::PrefStore& store = engine::CurrentPrefStore();
+  if (store.FileProblem().empty()) return 0;
+  if (store.HeldElsewhere()) {
+    std::cerr << "the preference store is in use by another run of the game ("
+              << store.FileProblem() << ")\n";
+    return 2;
+  }
+  if (!o.dataDir.empty() && (o.Headless() || !o.script.empty())) {
+    std::cerr << "--data-dir: the preference store cannot be used (" << store.FileProblem()
+              << ")\n";
+    return 2;
   }
   return 0;
 }
@@ -92,6 +113,7 @@ int Run(const Options& o) {
   }
   engine::Runtime runtime(run);
   World& world = runtime.world();
+  if (int status = CheckStore(o)) return status;
   if (o.offline) Application::SetInternetReachability(Reachability::NotReachable);
   bot::SetArenaEnemyCount(o.enemies);
   if (!LoadFirstScene(world, o.scene)) return 2;

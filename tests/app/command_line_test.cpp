@@ -11,6 +11,7 @@
 #include "app/lib/data_dir.h"
 #include "app/lib/game_main.h"
 #include "app/lib/options.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -251,6 +252,30 @@ TEST_F(GameRunTest, AStoreInTheDataDirectoryOutlivesTheRun) {
   EXPECT_TRUE(fs::exists(dir / "prefs.db"));
   EXPECT_EQ(Main({"--script", fresh, "--scene", "SampleTiming"}).status, 0);
   EXPECT_FALSE(fs::exists(xdg / "knucklelane"));
+}
+
+TEST_F(GameRunTest, AStoreThatCannotBeUsedStopsTheRun) {
+  std::string script = WriteScript("store", "prefs set int coins 5\n");
+  fs::path held = TempPath("held");
+  fs::create_directories(held);
+  kl::test::ChildProcess holder(KL_TEST_TOOLS_DIR "/kl_prefs_writer",
+                                {(held / "prefs.db").string()});
+  std::string line;
+  ASSERT_TRUE(holder.ReadLine(line));
+  fs::path unusable = TempPath("unusable");
+  fs::create_directories(unusable / "prefs.db");
+  struct Case {
+    fs::path dir;
+    const char* says;
+  } cases[] = {
+      {held, "in use by another run of the game"},
+      {unusable, "--data-dir: the preference store cannot be used"},
+  };
+  for (const Case& c : cases) {
+    Ran r = Main({"--script", script, "--scene", "SampleTiming", "--data-dir", c.dir});
+    EXPECT_EQ(r.status, 2) << c.dir << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace
