@@ -185,6 +185,9 @@ TEST_F(GameRunTest, ThePreferenceStoreLivesInTheDataDirectory) {
 TEST_F(GameRunTest, RunsExitWithTheStatusOfTheirOutcome) {
   std::string passes = WriteScript("passes", "wait frames 1\nexpect @ClockSample.frame == 2\n");
   std::string fails = WriteScript("fails", "expect @ClockSample.frame == 5\n");
+  // A file one byte past the limit.
+  std::string huge = WriteScript("huge", "");
+  fs::resize_file(huge, (16 << 20) + 1);
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -195,6 +198,9 @@ TEST_F(GameRunTest, RunsExitWithTheStatusOfTheirOutcome) {
        1,
        "fails.kls:1: expected @ClockSample.frame == 5, found 1"},
       {{"--script", "/nonexistent/x.kls"}, 2, "/nonexistent/x.kls: cannot be read"},
+      {{"--script", testing::TempDir()}, 2, ": cannot be read (it is a directory)"},
+      {{"--script", "/dev/zero"}, 2, "/dev/zero: cannot be read (larger than 16 MiB)"},
+      {{"--script", huge}, 2, "huge.kls: cannot be read (larger than 16 MiB)"},
       {{"--script", passes, "--scene", "Nowhere"}, 2, "--scene: no scene 'Nowhere'"},
       {{"--script", passes, "--scene", "99"}, 2, "(build index 99) cannot be loaded"},
       {{"--autoplay", "--headless", "--scene", "Game", "--mode", "1", "--level", "0"},
