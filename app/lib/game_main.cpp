@@ -17,6 +17,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/display.h"
+#include "engine/scene/asset_cache.h"
 #include "platform/app.h"
 #include "platform/prefs.h"
 
@@ -61,6 +62,21 @@ int CheckStore(const Options& o) {
     return 2;
   }
   return 0;
+}
+
+// A headless or scripted run that could not load an asset ends with status 2, whatever else it
+// did: a broken picture or sound can quietly change what the run shows and hears.
+int WithAssetFailures(int status) {
+  const std::vector<std::string>& failed = engine::FailedAssetFiles();
+  if (failed.empty()) return status;
+  std::string files;
+  for (const std::string& file : failed)
+    files += (files.empty() ? "" : ", ") + file;
+  std::cerr << script::CutLongWords(
+                   std::to_string(failed.size()) +
+                   " asset file(s) could not be loaded (the log says why): " + files)
+            << '\n';
+  return 2;
 }
 
 // Loads the first scene: --scene by name or build index, else build index 0.
@@ -138,6 +154,7 @@ int Run(const Options& o) {
     ControlBinding binding;  // the keys and the pad play the on-screen controls
     if (std::unique_ptr<engine::Display> display = engine::OpenDisplay(binding, why)) {
       int status = RunWindowed(*display, runtime, o, o.script.empty() ? nullptr : &script, stats);
+      if (!o.script.empty()) status = WithAssetFailures(status);
       if (o.stats) stats.Print(std::cout, world.time().gameTime);
       return status;
     }
@@ -168,6 +185,7 @@ int Run(const Options& o) {
       status = 1;
     }
   }
+  status = WithAssetFailures(status);
   if (o.stats) stats.Print(std::cout, world.time().gameTime);
   return status;
 }

@@ -11,6 +11,10 @@
 #include "app/lib/data_dir.h"
 #include "app/lib/game_main.h"
 #include "app/lib/options.h"
+#include "engine/scene/build_settings.h"
+#include "platform/audio.h"
+#include "platform/component.h"
+#include "platform/picture.h"
 #include "support/child_process.h"
 
 namespace {
@@ -280,6 +284,68 @@ TEST_F(GameRunTest, AStoreThatCannotBeUsedStopsTheRun) {
   for (const Case& c : cases) {
     Ran r = Main({"--script", script, "--scene", "SampleTiming", "--data-dir", c.dir});
     EXPECT_EQ(r.status, 2) << c.dir << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+// Loads a picture and a sound by name as the game starts, as the hero's portrait does.
+class AssetLoadProbe : public kl::Component {
+  KL_TYPE(AssetLoadProbe)
+  std::string picture;
+  std::string sound;
+  void Start() override {
+    kl::Resources::Load<kl::Sprite>(picture);
+    kl::Resources::Load<kl::AudioClip>(sound);
+  }
+  static void Describe(kl::TypeBuilder<AssetLoadProbe>& t) {
+    t.Field("picture", &AssetLoadProbe::picture).Field("sound", &AssetLoadProbe::sound);
+  }
+};
+KL_REGISTER(AssetLoadProbe);
+
+// A picture and a sound recipe that cannot be loaded, and ones that can.
+class BrokenAssetRunTest : public GameRunTest {
+ protected:
+  void SetUp() override {
+    GameRunTest::SetUp();
+    for (const char* folder : {"scenes", "pictures", "sounds"})
+      fs::create_directories(assets / folder);
+    Write("build.json", R"({"scenes": ["Start"]})");
+    Write("pictures/Face.png", "not a picture at all");
+    Write("pictures/Plain.json", R"({"width": 1, "height": 1})");
+    Write("sounds/Bad.json", R"({"duration": 0.1, "layers": [{"synth": "kazoo"}]})");
+    Write("sounds/Good.json", R"({"duration": 0.1, "layers": [{"synth": "tone",
+        "frequency": 440, "duration": 0.1}]})");
+    ASSERT_EQ(kl::engine::BuildSettings::UseAssetsDir(assets.string()), "");
+  }
+  void TearDown() override {
+    kl::engine::BuildSettings::UseAssetsDir(KL_ASSETS_DIR);
+    GameRunTest::TearDown();
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(assets / name, std::ios::binary) << text;
+  }
+  fs::path assets = TempPath("assets");
+};
+
+TEST_F(BrokenAssetRunTest, AnAssetThatFailsToLoadFailsTheRun) {
+  std::string script = WriteScript("assets", "wait frames 2\n");
+  struct Case {
+    const char* picture;
+    const char* sound;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"Face", "Good", 2, "pictures/Face.png"},
+      {"Plain", "Bad", 2, "sounds/Bad.json"},
+      {"Plain", "Good", 0, ""},
+  };
+  for (const Case& c : cases) {
+    Write("scenes/Start.json", std::string(R"({"objects": [{"id": 1, "name": "Probe",
+        "components": [{"type": "AssetLoadProbe", "picture": ")") +
+                                   c.picture + R"(", "sound": ")" + c.sound + R"("}]}]})");
+    Ran r = Main({"--script", script});
+    EXPECT_EQ(r.status, c.status) << c.picture << " " << c.sound << "\n" << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
 }
