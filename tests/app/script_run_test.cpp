@@ -120,19 +120,20 @@ TEST_F(ScriptRunTest, MalformedLinesAreRefusedWithTheirLineAndReason) {
       {"# comment\n\nwait 1\njump 3", "t.kls:4: unknown command 'jump'"},
       {"expect log \"open", "t.kls:1: the quote at column 12 is not closed"},
       {"wait", "t.kls:1: wait: expected wait S, wait game S, wait frames N or wait until"},
-      {"wait -1", "t.kls:1: wait: expected a number of seconds from 0 to 1000000, found '-1'"},
-      {"wait 1e9", "t.kls:1: wait: expected a number of seconds from 0 to 1000000, found '1e9'"},
+      {"wait -1", "t.kls:1: wait: expected a number of seconds, found '-1'"},
+      {"wait 1e9",
+       "t.kls:1: wait: '1e9' seconds is longer than one command may wait (at most 1000000)"},
       {"wait game 1e300",
-       "t.kls:1: wait: expected wait game S [timeout T], S from 0 to 1000000 seconds"},
+       "t.kls:1: wait: '1e300' seconds is longer than one command may wait (at most 1000000)"},
       {"wait until prefs coins == 1 timeout 1e300",
-       "t.kls:1: wait: expected a number of seconds after timeout (above 0, at most 1000000), "
-       "found '1e300'"},
+       "t.kls:1: wait: '1e300' seconds is longer than one command may wait (at most 1000000)"},
+      {"wait game 1 timeout 1000001",
+       "t.kls:1: wait: '1000001' seconds is longer than one command may wait (at most 1000000)"},
       {"wait frames 2.5", "t.kls:1: wait: expected wait frames N"},
       {"wait until", "t.kls:1: wait: expected a condition"},
       {"wait until @Nope.x == 1", "t.kls:1: wait: no component type 'Nope'"},
       {"wait until prefs coins == 1 timeout 0",
-       "t.kls:1: wait: expected a number of seconds after timeout (above 0, at most 1000000), "
-       "found '0'"},
+       "t.kls:1: wait: expected a number of seconds after timeout, found '0'"},
       {"expect @ScriptRunProbe.hits ~ 1",
        "t.kls:1: expect: expected one of == != < <= > >=, found '~'"},
       {"expect @ScriptRunProbe.hits == 1 2",
@@ -171,9 +172,9 @@ TEST_F(ScriptRunTest, MalformedLinesAreRefusedWithTheirLineAndReason) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(ReadError(c.script), c.error) << c.script;
-  EXPECT_EQ(ReadError("wait " + std::string(1 << 20, '9')),
-            "t.kls:1: wait: expected a number of seconds from 0 to 1000000, found '" +
-                std::string(79, '9') + "\u2026");
+  EXPECT_EQ(
+      ReadError("wait " + std::string(1 << 20, '9')),
+      "t.kls:1: wait: expected a number of seconds, found '" + std::string(79, '9') + "\u2026");
 }
 
 TEST_F(ScriptRunTest, WaitsAdvanceTheVirtualClock) {

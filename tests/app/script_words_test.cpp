@@ -50,14 +50,10 @@ TEST(ScriptWordsTest, NumbersAndDurations) {
   EXPECT_EQ(kl::script::ParseNumber("1e3"), 1000.0);
   for (const char* bad : {"", "nan", "inf", "1,5", "0.5s"})
     EXPECT_EQ(kl::script::ParseNumber(bad), std::nullopt) << bad;
-  // Numbers that would turn infinite as a float, or overflow a frame count as a wait.
+  // Numbers that would turn infinite as a float.
   EXPECT_EQ(kl::script::ParseFloat("3e38"), 3e38f);
   for (const char* bad : {"1e39", "-1e39", "1e300"})
     EXPECT_EQ(kl::script::ParseFloat(bad), std::nullopt) << bad;
-  EXPECT_EQ(kl::script::ParseWaitSeconds("1000000"), 1e6);
-  EXPECT_EQ(kl::script::ParseWaitSeconds("0"), 0.0);
-  for (const char* bad : {"1e9", "1000001", "-1", "1e300"})
-    EXPECT_EQ(kl::script::ParseWaitSeconds(bad), std::nullopt) << bad;
 
   struct Case {
     const char* word;

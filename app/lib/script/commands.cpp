@@ -30,18 +30,23 @@ Action Error(std::string& error, std::string text) {
   return {};
 }
 
-std::string MaxWait() {
-  return std::to_string(static_cast<long>(kMaxWaitSeconds));
+// Why a wait or a time-out of `word` seconds is refused.
+std::string TooLong(const std::string& word) {
+  return "'" + word + "' seconds is longer than one command may wait (at most " +
+         std::to_string(static_cast<long>(kMaxWaitSeconds)) + ")";
 }
 
 // Reads a trailing "timeout S" off `words`; false with `error` when it is malformed.
 bool TakeTimeout(Words& words, double& timeout, std::string& error) {
   timeout = kDefaultTimeout;
   if (words.size() < 2 || words[words.size() - 2] != "timeout") return true;
-  std::optional<double> s = ParseWaitSeconds(words.back());
+  std::optional<double> s = ParseNumber(words.back());
   if (!s || *s <= 0) {
-    error = "expected a number of seconds after timeout (above 0, at most " + MaxWait() +
-            "), found '" + words.back() + "'";
+    error = "expected a number of seconds after timeout, found '" + words.back() + "'";
+    return false;
+  }
+  if (*s > kMaxWaitSeconds) {
+    error = TooLong(words.back());
     return false;
   }
   timeout = *s;
@@ -60,11 +65,9 @@ Action ReadWait(const Words& given, std::string& error) {
     return Error(error, "expected wait S, wait game S, wait frames N or wait until");
   const std::string kind = words[0];
   if (words.size() == 1 && kind != "until" && kind != "game" && kind != "frames") {
-    std::optional<double> s = ParseWaitSeconds(words[0]);
-    if (!s) {
-      return Error(error, "expected a number of seconds from 0 to " + MaxWait() + ", found '" +
-                              words[0] + "'");
-    }
+    std::optional<double> s = ParseNumber(words[0]);
+    if (!s || *s < 0) return Error(error, "expected a number of seconds, found '" + words[0] + "'");
+    if (*s > kMaxWaitSeconds) return Error(error, TooLong(words[0]));
     return [s = *s](Run& run) -> std::optional<Failure> {
       run.AdvanceSeconds(s);
       return Ok();
@@ -82,11 +85,9 @@ Action ReadWait(const Words& given, std::string& error) {
   if (kind == "game") {
     bool timed = words.size() == 4;
     if (!TakeTimeout(words, timeout, error)) return {};
-    std::optional<double> s = words.size() == 2 ? ParseWaitSeconds(words[1]) : std::nullopt;
-    if (!s) {
-      return Error(error,
-                   "expected wait game S [timeout T], S from 0 to " + MaxWait() + " seconds");
-    }
+    std::optional<double> s = words.size() == 2 ? ParseNumber(words[1]) : std::nullopt;
+    if (!s || *s < 0) return Error(error, "expected wait game S [timeout T]");
+    if (*s > kMaxWaitSeconds) return Error(error, TooLong(words[1]));
     if (!timed) timeout = *s + kDefaultTimeout;
     return [s = *s, timeout](Run& run) -> std::optional<Failure> {
       TimeState& time = World::Current().time();

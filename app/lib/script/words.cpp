@@ -123,12 +123,6 @@ std::optional<float> ParseFloat(std::string_view word) {
   return static_cast<float>(*value);
 }
 
-std::optional<double> ParseWaitSeconds(std::string_view word) {
-  std::optional<double> value = ParseNumber(word);
-  if (!value || *value < 0 || *value > kMaxWaitSeconds) return std::nullopt;
-  return value;
-}
-
 std::optional<double> ParseDurationSeconds(std::string_view word) {
   struct Unit {
     std::string_view suffix;

@@ -36,8 +36,6 @@ std::optional<float> ParseFloat(std::string_view word);
 // The most clock time one command may let pass (about 11.6 days): even at the highest --fps,
 // the frames it takes are a count an int holds.
 constexpr double kMaxWaitSeconds = 1e6;
-// A number of seconds from 0 to kMaxWaitSeconds; nullopt otherwise.
-std::optional<double> ParseWaitSeconds(std::string_view word);
 // A duration with a unit: "8h", "-30m", "59s", "1.5s", "250ms", "2d"; nullopt otherwise.
 std::optional<double> ParseDurationSeconds(std::string_view word);
 // The device clock holds times from 1677-09-22 to 2262-04-11 (nanoseconds since 1970 in 64 bits).
