@@ -86,7 +86,8 @@ bool LoadFirstScene(World& world, const std::string& scene) {
   // A scene file outside the build list (test and benchmark fixtures).
   if (scene.ends_with(".json")) {
     if (world.LoadFile(scene, std::filesystem::path(scene).stem().string())) return true;
-    std::cerr << "--scene: the scene file " << scene << " cannot be loaded\n";
+    std::cerr << script::CutLongWords("--scene: the scene file " + scene + " cannot be loaded")
+              << '\n';
     return false;
   }
   if (!scene.empty()) {
@@ -98,7 +99,9 @@ bool LoadFirstScene(World& world, const std::string& scene) {
         std::string names;
         for (const std::string& n : list)
           names += (names.empty() ? "" : ", ") + n;
-        std::cerr << "--scene: no scene '" << scene << "' in the build list (" << names << ")\n";
+        std::cerr << script::CutLongWords("--scene: no scene '" + scene + "' in the build list (" +
+                                          names + ")")
+                  << '\n';
         return false;
       }
       index = static_cast<int>(it - list.begin());
@@ -195,7 +198,7 @@ int Run(const Options& o) {
 int GameMain(int argc, char** argv) {
   CommandLine line = ReadCommandLine(argc, argv);
   std::cout << line.out;
-  std::cerr << line.err;
+  std::cerr << script::CutLongWords(line.err);
   if (!line.options) return line.status;
   return Run(*line.options);
 }

@@ -195,7 +195,7 @@ TEST_F(GameRunTest, RunsExitWithTheStatusOfTheirOutcome) {
   struct Case {
     std::vector<std::string> args;
     int status;
-    const char* says;
+    std::string says;
   } cases[] = {
       {{"--script", passes, "--scene", "SampleTiming"}, 0, ""},
       {{"--script", fails, "--scene", "SampleTiming"},
@@ -226,6 +226,9 @@ TEST_F(GameRunTest, RunsExitWithTheStatusOfTheirOutcome) {
       {{"--autoplay", "--headless", "--scene", "SampleTiming"}, 1, "bot: no level started in 600"},
       {{"--headless", "--screenshot", "a.png", "--at", "1"}, 2, "--screenshot: screenshots need a"},
       {{"--window", "--script", passes, "--scene", "SampleTiming"}, 0, "the game runs headless"},
+      {{"--script", passes, "--scene", std::string(1 << 20, 'x')},
+       2,
+       "--scene: no scene '" + std::string(79, 'x') + "\u2026 in the build list"},
   };
   for (const Case& c : cases) {
     Ran r = Main(c.args);
