@@ -130,6 +130,7 @@ TEST_F(ScriptRunTest, MalformedLinesAreRefusedWithTheirLineAndReason) {
       {"wait game 1 timeout 1000001",
        "t.kls:1: wait: '1000001' seconds is longer than one command may wait (at most 1000000)"},
       {"wait frames 2.5", "t.kls:1: wait: expected wait frames N"},
+      {"move 1 0 1e30", "t.kls:1: move: expected move X Y [SECONDS]"},
       {"wait until", "t.kls:1: wait: expected a condition"},
       {"wait until @Nope.x == 1", "t.kls:1: wait: no component type 'Nope'"},
       {"wait until prefs coins == 1 timeout 0",
