@@ -167,9 +167,10 @@ std::unique_ptr<PrefStore> PrefStore::InMemoryInstead(const std::filesystem::pat
   return store;
 }
 
-// A new database file turns to write-ahead logging inside the first write transaction, and
-// SQLite does not wait for a busy file there (another connection creating the table at the
-// same moment gets an immediate SQLITE_BUSY), so the whole opening is tried again.
+// A new database file turns to write-ahead logging inside a write transaction begun while the
+// connection already reads, and there SQLite answers busy at once instead of waiting (waiting
+// could deadlock two readers): a connection that is creating the table at the same moment makes
+// the switch fail. So the whole opening is tried again while the file is busy.
 std::optional<PrefStore::OpenError> PrefStore::ConnectWhileBusy(const BusyWait& wait) {
   const auto started = std::chrono::steady_clock::now();
   const BusyWait within_timeout = [started](int waits) {
