@@ -36,10 +36,12 @@ std::optional<float> ParseFloat(std::string_view word);
 // The most clock time one command may let pass (about 11.6 days): even at the highest --fps,
 // the frames it takes are a count an int holds.
 constexpr double kMaxWaitSeconds = 1e6;
+
 // A duration with a unit: "8h", "-30m", "59s", "1.5s", "250ms", "2d"; nullopt otherwise.
 std::optional<double> ParseDurationSeconds(std::string_view word);
 // The device clock holds times from 1677-09-22 to 2262-04-11 (nanoseconds since 1970 in 64 bits).
 constexpr const char* kUtcRange = "1677-09-22 to 2262-04-11";
+
 // An ISO-8601 UTC date and time: "2024-05-01T12:00:00Z", with optional fractional seconds and
 // an optional "+hh:mm" / "-hh:mm" offset instead of "Z"; "2024-05-01" is midnight UTC. nullopt
 // when the word is anything else or a time the device clock cannot hold.
