@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <string>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -9,8 +10,10 @@
 
 #include "engine/core/app_state.h"
 #include "engine/core/system_registry.h"
+#include "engine/scene/asset_cache.h"
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/ui_gui.h"
 
 namespace kl::render {
 
@@ -18,11 +21,28 @@ namespace {
 
 SdlDisplay* gActive = nullptr;
 
+// Names the first asset file that could not be loaded in a line at the top of the window, over
+// the game, so a broken picture or sound is seen and not only logged.
+void ShowAssetFailures() {
+  const std::vector<std::string>& failed = engine::FailedAssetFiles();
+  if (failed.empty()) return;
+  GUIStyle style;
+  style.fontSize = 16;
+  style.color = Color(1.0f, 0.3f, 0.25f);
+  std::string text = "could not load " + failed.front();
+  if (failed.size() > 1) text += " and " + std::to_string(failed.size() - 1) + " more";
+  GUI::Label(Rect(8, 8, static_cast<float>(Application::ScreenWidth()) - 16, 24),
+             text + " (see the log)", style);
+}
+
 // Draws the frame of the world at its drawing step while a window is open.
 class RenderSystem final : public System {
  public:
   void Draw() override {
-    if (SdlDisplay* display = SdlDisplay::Active()) display->DrawFrame();
+    SdlDisplay* display = SdlDisplay::Active();
+    if (!display) return;
+    ShowAssetFailures();
+    display->DrawFrame();
   }
 };
 

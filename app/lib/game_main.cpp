@@ -15,7 +15,9 @@
 #include "app/lib/windowed/windowed_run.h"
 #include "core/PrefKeys.h"
 #include "engine/core/runtime.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/render/display.h"
+#include "engine/scene/asset_cache.h"
 #include "platform/app.h"
 #include "platform/prefs.h"
 
@@ -42,6 +44,41 @@ int CheckAvailable(const Options& o) {
   return 0;
 }
 
+// A store that another process holds is refused to every run: two writers would each work from
+// their own copy and lose each other's updates. A --data-dir store that cannot be used ends a
+// headless or scripted run, whose results would otherwise vanish with its memory; the windowed
+// game plays on without keeping progress. Returns the exit status to stop with, or 0 to go on.
+int CheckStore(const Options& o) {
+  const engine::PrefStore& store = engine::CurrentPrefStore();
+  if (store.FileProblem().empty()) return 0;
+  if (store.HeldElsewhere()) {
+    std::cerr << "the preference store is in use by another run of the game ("
+              << store.FileProblem() << ")\n";
+    return 2;
+  }
+  if (!o.dataDir.empty() && (o.Headless() || !o.script.empty())) {
+    std::cerr << "--data-dir: the preference store cannot be used (" << store.FileProblem()
+              << ")\n";
+    return 2;
+  }
+  return 0;
+}
+
+// A headless or scripted run that could not load an asset ends with status 2, whatever else it
+// did: a broken picture or sound can quietly change what the run shows and hears.
+int WithAssetFailures(int status) {
+  const std::vector<std::string>& failed = engine::FailedAssetFiles();
+  if (failed.empty()) return status;
+  std::string files;
+  for (const std::string& file : failed)
+    files += (files.empty() ? "" : ", ") + file;
+  std::cerr << script::CutLongWords(
+                   std::to_string(failed.size()) +
+                   " asset file(s) could not be loaded (the log says why): " + files)
+            << '\n';
+  return 2;
+}
+
 // Loads the first scene: --scene by name or build index, else build index 0.
 bool LoadFirstScene(World& world, const std::string& scene) {
   const auto& list = world.BuildList();
@@ -49,7 +86,8 @@ bool LoadFirstScene(World& world, const std::string& scene) {
   // A scene file outside the build list (test and benchmark fixtures).
   if (scene.ends_with(".json")) {
     if (world.LoadFile(scene, std::filesystem::path(scene).stem().string())) return true;
-    std::cerr << "--scene: the scene file " << scene << " cannot be loaded\n";
+    std::cerr << script::CutLongWords("--scene: the scene file " + scene + " cannot be loaded")
+              << '\n';
     return false;
   }
   if (!scene.empty()) {
@@ -61,7 +99,9 @@ bool LoadFirstScene(World& world, const std::string& scene) {
         std::string names;
         for (const std::string& n : list)
           names += (names.empty() ? "" : ", ") + n;
-        std::cerr << "--scene: no scene '" << scene << "' in the build list (" << names << ")\n";
+        std::cerr << script::CutLongWords("--scene: no scene '" + scene + "' in the build list (" +
+                                          names + ")")
+                  << '\n';
         return false;
       }
       index = static_cast<int>(it - list.begin());
@@ -92,6 +132,7 @@ int Run(const Options& o) {
   }
   engine::Runtime runtime(run);
   World& world = runtime.world();
+  if (int status = CheckStore(o)) return status;
   if (o.offline) Application::SetInternetReachability(Reachability::NotReachable);
   bot::SetArenaEnemyCount(o.enemies);
   if (!LoadFirstScene(world, o.scene)) return 2;
@@ -116,6 +157,7 @@ int Run(const Options& o) {
     ControlBinding binding;  // the keys and the pad play the on-screen controls
     if (std::unique_ptr<engine::Display> display = engine::OpenDisplay(binding, why)) {
       int status = RunWindowed(*display, runtime, o, o.script.empty() ? nullptr : &script, stats);
+      if (!o.script.empty()) status = WithAssetFailures(status);
       if (o.stats) stats.Print(std::cout, world.time().gameTime);
       return status;
     }
@@ -146,6 +188,7 @@ int Run(const Options& o) {
       status = 1;
     }
   }
+  status = WithAssetFailures(status);
   if (o.stats) stats.Print(std::cout, world.time().gameTime);
   return status;
 }
@@ -155,7 +198,7 @@ int Run(const Options& o) {
 int GameMain(int argc, char** argv) {
   CommandLine line = ReadCommandLine(argc, argv);
   std::cout << line.out;
-  std::cerr << line.err;
+  std::cerr << script::CutLongWords(line.err);
   if (!line.options) return line.status;
   return Run(*line.options);
 }

@@ -1,12 +1,10 @@
 #include "platform/app.h"
 
-#include <spawn.h>
 #include <sys/utsname.h>
 
 #include "engine/core/app_state.h"
+#include "engine/core/detached_process.h"
 #include "platform/log.h"
-
-extern char** environ;
 
 namespace kl {
 
@@ -44,12 +42,9 @@ bool Application::OpenURL(std::string_view address) {
   S().opened.emplace_back(address);
   if (S().launchOpener) {
     // The address is one argument of the opener; no shell ever sees it.
-    std::string arg(address);
-    char program[] = "xdg-open";
-    char* argv[] = {program, arg.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
-      Log::Error("could not start xdg-open");
+    std::string error;
+    if (!engine::StartDetached({S().opener, std::string(address)}, error)) {
+      Log::Error("could not open the address: " + error);
       return false;
     }
   }

@@ -16,6 +16,7 @@ struct AppState {
   bool focused = true;
   // Whether OpenURL starts the desktop's opener (windowed runs); otherwise it only records.
   bool launchOpener = false;
+  std::string opener = "xdg-open";  // the program given each address as its one argument
   std::vector<std::string> opened;  // every address handed to the system
 
   static AppState& Get();

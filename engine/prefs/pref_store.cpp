@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -124,30 +125,66 @@ PrefStore::~PrefStore() {
   Disconnect();
 }
 
-std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& file) {
+std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& file,
+                                           const BusyWait& wait) {
   std::unique_ptr<PrefStore> store(new PrefStore(file));
-  std::optional<OpenError> error = store->Connect();
+  if (!store->InMemory()) {
+    std::string why;
+    const FileLock::Result locked = store->lock_.Take(WithSuffix(file, ".lock"), why);
+    if (locked != FileLock::Result::Taken) {
+      return InMemoryInstead(file, why, locked == FileLock::Result::HeldElsewhere);
+    }
+  }
+  std::optional<OpenError> error = store->ConnectWhileBusy(wait);
   if (error && error->damaged) {
     store->Disconnect();
     std::error_code move_error;
     const std::filesystem::path aside = MoveAside(file, move_error);
     if (move_error) {
-      Log::Error("prefs: " + file.string() + " is damaged (" + error->reason +
-                 ") and could not be moved aside (" + move_error.message() +
-                 "); preferences are kept in memory only");
-      return Open(kMemory);
+      return InMemoryInstead(file,
+                             "it is damaged (" + error->reason +
+                                 ") and could not be moved aside (" + move_error.message() + ")",
+                             false);
     }
     Log::Error("prefs: " + file.string() + " is damaged (" + error->reason + "); moved it to " +
                aside.string() + " and started an empty store");
-    error = store->Connect();
+    error = store->ConnectWhileBusy(wait);
   }
   if (!error) return store;
   // An in-memory database fails to open only when memory is exhausted.
   if (store->InMemory()) throw std::bad_alloc();
   store->Disconnect();
-  Log::Error("prefs: cannot open " + file.string() + " (" + error->reason +
+  return InMemoryInstead(file, error->reason, false);
+}
+
+std::unique_ptr<PrefStore> PrefStore::InMemoryInstead(const std::filesystem::path& file,
+                                                      const std::string& why, bool held_elsewhere) {
+  Log::Error("prefs: cannot use " + file.string() + " (" + why +
              "); preferences are kept in memory only");
-  return Open(kMemory);
+  std::unique_ptr<PrefStore> store = Open(kMemory);
+  store->problem_ = file.string() + ": " + why;
+  store->held_elsewhere_ = held_elsewhere;
+  return store;
+}
+
+// A new database file turns to write-ahead logging inside a write transaction begun while the
+// connection already reads, and there SQLite answers busy at once instead of waiting (waiting
+// could deadlock two readers): a connection that is creating the table at the same moment makes
+// the switch fail. So the whole opening is tried again while the file is busy.
+std::optional<PrefStore::OpenError> PrefStore::ConnectWhileBusy(const BusyWait& wait) {
+  const auto started = std::chrono::steady_clock::now();
+  const BusyWait within_timeout = [started](int waits) {
+    if (std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(kBusyTimeoutMs))
+      return false;
+    sqlite3_sleep(std::min(waits, 20));
+    return true;
+  };
+  std::optional<OpenError> error;
+  for (int waits = 1; (error = Connect()) && error->busy; ++waits) {
+    Disconnect();
+    if (!(wait ? wait : within_timeout)(waits)) break;
+  }
+  return error;
 }
 
 bool PrefStore::InMemory() const {
@@ -158,7 +195,7 @@ PrefStore::OpenError PrefStore::Failure(int rc, bool reading_table) const {
   const int primary = rc & 0xff;
   const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
                        (reading_table && primary == SQLITE_ERROR);
-  return {damaged, sqlite3_errmsg(db_)};
+  return {damaged, sqlite3_errmsg(db_), primary == SQLITE_BUSY};
 }
 
 // Everything that reads the file comes before anything that may write it, so a damaged file is

@@ -4,12 +4,15 @@
 // transaction in WAL mode, so a killed process loses nothing written before it died. Main thread
 // only.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "engine/prefs/file_lock.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,12 +21,25 @@ namespace kl::engine {
 
 class PrefStore {
  public:
+  // Called when another connection keeps the file busy while the store opens, with the number
+  // of waits so far (1, 2, ...); returns false to give up. The default waits a few milliseconds
+  // each time, up to two seconds in all.
+  using BusyWait = std::function<bool(int waits)>;
+
   // Opens the database at `file`, creating it when missing; ":memory:" gives a store that keeps
-  // nothing once closed. A damaged database is renamed to "<file>.damaged-<UTC time>" (its -wal
-  // and -shm files alike) and an empty store starts in its place. When the file cannot be used
-  // at all (missing directory, no permission), the store lives in memory. Every such event is
-  // logged as one error line; the result is never null.
-  static std::unique_ptr<PrefStore> Open(const std::filesystem::path& file);
+  // nothing once closed. One process at a time uses a file: the store holds "<file>.lock" while
+  // it lives, and a second process's store is refused. A damaged database is renamed to
+  // "<file>.damaged-<UTC time>" (its -wal and -shm files alike) and an empty store starts in its
+  // place. When the file cannot be used at all (held by another process, missing directory, no
+  // permission, busy past the wait), the store lives in memory and FileProblem() says why. Every
+  // such event is logged as one error line; the result is never null.
+  static std::unique_ptr<PrefStore> Open(const std::filesystem::path& file,
+                                         const BusyWait& wait = {});
+
+  // Why the file asked for is not the one in use; empty when it is (or memory was asked for).
+  const std::string& FileProblem() const { return problem_; }
+  // Whether that is because another process holds the file.
+  bool HeldElsewhere() const { return held_elsewhere_; }
 
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
@@ -55,12 +71,17 @@ class PrefStore {
   struct OpenError {
     bool damaged;
     std::string reason;
+    bool busy = false;
   };
 
   explicit PrefStore(std::filesystem::path file);
+  // Logs why `file` cannot be used and returns an in-memory store that says so.
+  static std::unique_ptr<PrefStore> InMemoryInstead(const std::filesystem::path& file,
+                                                    const std::string& why, bool held_elsewhere);
   bool InMemory() const;
   OpenError Failure(int rc, bool reading_table) const;
   std::optional<OpenError> Connect();
+  std::optional<OpenError> ConnectWhileBusy(const BusyWait& wait);
   std::optional<OpenError> Load();
   void Disconnect();
   void Put(std::string_view key, Value value);
@@ -69,6 +90,9 @@ class PrefStore {
   const T* Find(std::string_view key) const;
 
   std::filesystem::path file_;
+  FileLock lock_;
+  std::string problem_;
+  bool held_elsewhere_ = false;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/scene/asset_cache.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -7,6 +8,7 @@
 
 #include "engine/scene/build_settings.h"
 #include "platform/log.h"
+#include "platform/statics.h"
 
 namespace kl {
 namespace engine {
@@ -27,6 +29,8 @@ std::map<std::string, std::shared_ptr<Asset>, std::less<>>& Cache() {
   return cache;
 }
 
+Static<std::vector<std::string>> g_failed;
+
 }  // namespace
 
 bool RegisterAssetLoader(std::string folder, std::string extension, AssetLoader loader) {
@@ -38,6 +42,10 @@ bool RegisterAssetLoader(std::string folder, std::vector<std::string> extensions
                          AssetLoader loader) {
   Kinds()[std::move(folder)] = {std::move(extensions), std::move(loader)};
   return true;
+}
+
+const std::vector<std::string>& FailedAssetFiles() {
+  return *g_failed;
 }
 
 void ClearAssetCache() {
@@ -73,6 +81,9 @@ std::shared_ptr<Asset> LoadAsset(std::string_view folder, std::string_view name)
   if (asset) {
     asset->SetName(std::string(name));
     cache[key] = asset;
+  } else if (std::find(engine::g_failed->begin(), engine::g_failed->end(), path) ==
+             engine::g_failed->end()) {
+    engine::g_failed->push_back(path);
   }
   return asset;
 }

@@ -24,5 +24,8 @@ void ClearAssetCache();
 // The path an asset of this kind and name would be read from (for a kind with several
 // extensions, the first that exists, else the first).
 std::string AssetPath(std::string_view folder, std::string_view name);
+// The files whose loader failed since the run began (each loader logs why), each once, in the
+// order they first failed. Headless and scripted runs end with an error when any did. Main thread.
+const std::vector<std::string>& FailedAssetFiles();
 
 }  // namespace kl::engine

@@ -11,6 +11,11 @@
 #include "app/lib/data_dir.h"
 #include "app/lib/game_main.h"
 #include "app/lib/options.h"
+#include "engine/scene/build_settings.h"
+#include "platform/audio.h"
+#include "platform/component.h"
+#include "platform/picture.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -184,16 +189,22 @@ TEST_F(GameRunTest, ThePreferenceStoreLivesInTheDataDirectory) {
 TEST_F(GameRunTest, RunsExitWithTheStatusOfTheirOutcome) {
   std::string passes = WriteScript("passes", "wait frames 1\nexpect @ClockSample.frame == 2\n");
   std::string fails = WriteScript("fails", "expect @ClockSample.frame == 5\n");
+  // A file one byte past the limit.
+  std::string huge = WriteScript("huge", "");
+  fs::resize_file(huge, (16 << 20) + 1);
   struct Case {
     std::vector<std::string> args;
     int status;
-    const char* says;
+    std::string says;
   } cases[] = {
       {{"--script", passes, "--scene", "SampleTiming"}, 0, ""},
       {{"--script", fails, "--scene", "SampleTiming"},
        1,
        "fails.kls:1: expected @ClockSample.frame == 5, found 1"},
       {{"--script", "/nonexistent/x.kls"}, 2, "/nonexistent/x.kls: cannot be read"},
+      {{"--script", testing::TempDir()}, 2, ": cannot be read (it is a directory)"},
+      {{"--script", "/dev/zero"}, 2, "/dev/zero: cannot be read (larger than 16 MiB)"},
+      {{"--script", huge}, 2, "huge.kls: cannot be read (larger than 16 MiB)"},
       {{"--script", passes, "--scene", "Nowhere"}, 2, "--scene: no scene 'Nowhere'"},
       {{"--script", passes, "--scene", "99"}, 2, "(build index 99) cannot be loaded"},
       {{"--autoplay", "--headless", "--scene", "Game", "--mode", "1", "--level", "0"},
@@ -215,6 +226,9 @@ TEST_F(GameRunTest, RunsExitWithTheStatusOfTheirOutcome) {
       {{"--autoplay", "--headless", "--scene", "SampleTiming"}, 1, "bot: no level started in 600"},
       {{"--headless", "--screenshot", "a.png", "--at", "1"}, 2, "--screenshot: screenshots need a"},
       {{"--window", "--script", passes, "--scene", "SampleTiming"}, 0, "the game runs headless"},
+      {{"--script", passes, "--scene", std::string(1 << 20, 'x')},
+       2,
+       "--scene: no scene '" + std::string(79, 'x') + "\u2026 in the build list"},
   };
   for (const Case& c : cases) {
     Ran r = Main(c.args);
@@ -251,6 +265,92 @@ TEST_F(GameRunTest, AStoreInTheDataDirectoryOutlivesTheRun) {
   EXPECT_TRUE(fs::exists(dir / "prefs.db"));
   EXPECT_EQ(Main({"--script", fresh, "--scene", "SampleTiming"}).status, 0);
   EXPECT_FALSE(fs::exists(xdg / "knucklelane"));
+}
+
+TEST_F(GameRunTest, AStoreThatCannotBeUsedStopsTheRun) {
+  std::string script = WriteScript("store", "prefs set int coins 5\n");
+  fs::path held = TempPath("held");
+  fs::create_directories(held);
+  kl::test::ChildProcess holder(KL_TEST_TOOLS_DIR "/kl_prefs_writer",
+                                {(held / "prefs.db").string()});
+  std::string line;
+  ASSERT_TRUE(holder.ReadLine(line));
+  fs::path unusable = TempPath("unusable");
+  fs::create_directories(unusable / "prefs.db");
+  struct Case {
+    fs::path dir;
+    const char* says;
+  } cases[] = {
+      {held, "in use by another run of the game"},
+      {unusable, "--data-dir: the preference store cannot be used"},
+  };
+  for (const Case& c : cases) {
+    Ran r = Main({"--script", script, "--scene", "SampleTiming", "--data-dir", c.dir});
+    EXPECT_EQ(r.status, 2) << c.dir << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+// Loads a picture and a sound by name as the game starts, as the hero's portrait does.
+class AssetLoadProbe : public kl::Component {
+  KL_TYPE(AssetLoadProbe)
+  std::string picture;
+  std::string sound;
+  void Start() override {
+    kl::Resources::Load<kl::Sprite>(picture);
+    kl::Resources::Load<kl::AudioClip>(sound);
+  }
+  static void Describe(kl::TypeBuilder<AssetLoadProbe>& t) {
+    t.Field("picture", &AssetLoadProbe::picture).Field("sound", &AssetLoadProbe::sound);
+  }
+};
+KL_REGISTER(AssetLoadProbe);
+
+// A picture and a sound recipe that cannot be loaded, and ones that can.
+class BrokenAssetRunTest : public GameRunTest {
+ protected:
+  void SetUp() override {
+    GameRunTest::SetUp();
+    for (const char* folder : {"scenes", "pictures", "sounds"})
+      fs::create_directories(assets / folder);
+    Write("build.json", R"({"scenes": ["Start"]})");
+    Write("pictures/Face.png", "not a picture at all");
+    Write("pictures/Plain.json", R"({"width": 1, "height": 1})");
+    Write("sounds/Bad.json", R"({"duration": 0.1, "layers": [{"synth": "kazoo"}]})");
+    Write("sounds/Good.json", R"({"duration": 0.1, "layers": [{"synth": "tone",
+        "frequency": 440, "duration": 0.1}]})");
+    ASSERT_EQ(kl::engine::BuildSettings::UseAssetsDir(assets.string()), "");
+  }
+  void TearDown() override {
+    kl::engine::BuildSettings::UseAssetsDir(KL_ASSETS_DIR);
+    GameRunTest::TearDown();
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(assets / name, std::ios::binary) << text;
+  }
+  fs::path assets = TempPath("assets");
+};
+
+TEST_F(BrokenAssetRunTest, AnAssetThatFailsToLoadFailsTheRun) {
+  std::string script = WriteScript("assets", "wait frames 2\n");
+  struct Case {
+    const char* picture;
+    const char* sound;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"Face", "Good", 2, "pictures/Face.png"},
+      {"Plain", "Bad", 2, "sounds/Bad.json"},
+      {"Plain", "Good", 0, ""},
+  };
+  for (const Case& c : cases) {
+    Write("scenes/Start.json", std::string(R"({"objects": [{"id": 1, "name": "Probe",
+        "components": [{"type": "AssetLoadProbe", "picture": ")") +
+                                   c.picture + R"(", "sound": ")" + c.sound + R"("}]}]})");
+    Ran r = Main({"--script", script});
+    EXPECT_EQ(r.status, c.status) << c.picture << " " << c.sound << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

@@ -121,7 +121,16 @@ TEST_F(ScriptRunTest, MalformedLinesAreRefusedWithTheirLineAndReason) {
       {"expect log \"open", "t.kls:1: the quote at column 12 is not closed"},
       {"wait", "t.kls:1: wait: expected wait S, wait game S, wait frames N or wait until"},
       {"wait -1", "t.kls:1: wait: expected a number of seconds, found '-1'"},
+      {"wait 1e9",
+       "t.kls:1: wait: '1e9' seconds is longer than one command may wait (at most 1000000)"},
+      {"wait game 1e300",
+       "t.kls:1: wait: '1e300' seconds is longer than one command may wait (at most 1000000)"},
+      {"wait until prefs coins == 1 timeout 1e300",
+       "t.kls:1: wait: '1e300' seconds is longer than one command may wait (at most 1000000)"},
+      {"wait game 1 timeout 1000001",
+       "t.kls:1: wait: '1000001' seconds is longer than one command may wait (at most 1000000)"},
       {"wait frames 2.5", "t.kls:1: wait: expected wait frames N"},
+      {"move 1 0 1e30", "t.kls:1: move: expected move X Y [SECONDS]"},
       {"wait until", "t.kls:1: wait: expected a condition"},
       {"wait until @Nope.x == 1", "t.kls:1: wait: no component type 'Nope'"},
       {"wait until prefs coins == 1 timeout 0",
@@ -141,11 +150,21 @@ TEST_F(ScriptRunTest, MalformedLinesAreRefusedWithTheirLineAndReason) {
       {"set @ScriptRunProbe.hits", "t.kls:1: set: expected set TARGET.field VALUE"},
       {"prefs set int coins many", "t.kls:1: prefs: expected a whole number, found 'many'"},
       {"prefs set bool on 1", "t.kls:1: prefs: expected int, float or text, found 'bool'"},
+      {"prefs set float volume 1e39",
+       "t.kls:1: prefs: expected a finite number a float holds, found '1e39'"},
       {"key down Banana", "t.kls:1: key: unknown key 'Banana'"},
       {"clock utc noon",
-       "t.kls:1: clock: expected a UTC time such as 2024-05-01T12:00:00Z, found 'noon'"},
+       "t.kls:1: clock: expected a UTC time such as 2024-05-01T12:00:00Z, from 1677-09-22 to "
+       "2262-04-11, found 'noon'"},
+      {"clock utc 6679-01-01",
+       "t.kls:1: clock: expected a UTC time such as 2024-05-01T12:00:00Z, from 1677-09-22 to "
+       "2262-04-11, found '6679-01-01'"},
       {"clock shift 5",
-       "t.kls:1: clock: expected a duration such as 8h, -30m, 59s or 1.5s, found '5'"},
+       "t.kls:1: clock: expected a duration such as 8h, -30m, 59s or 1.5s, of at most 292 years, "
+       "found '5'"},
+      {"clock shift -110000d",
+       "t.kls:1: clock: expected a duration such as 8h, -30m, 59s or 1.5s, of at most 292 years, "
+       "found '-110000d'"},
       {"net sideways", "t.kls:1: net: expected net offline or net online"},
       {"focus maybe", "t.kls:1: focus: expected focus lost or focus gained"},
       {"scene go Game", "t.kls:1: scene: expected scene load NAME|INDEX"},
@@ -154,6 +173,9 @@ TEST_F(ScriptRunTest, MalformedLinesAreRefusedWithTheirLineAndReason) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(ReadError(c.script), c.error) << c.script;
+  EXPECT_EQ(
+      ReadError("wait " + std::string(1 << 20, '9')),
+      "t.kls:1: wait: expected a number of seconds, found '" + std::string(79, '9') + "\u2026");
 }
 
 TEST_F(ScriptRunTest, WaitsAdvanceTheVirtualClock) {
@@ -189,6 +211,14 @@ TEST_F(ScriptRunTest, WaitsThatRunOutFailWithWhatWasFound) {
   o = Run("wait game 1 timeout 2");
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.message, "t.kls:1: expected 1 s of game time within 2 s, found 0 s (time scale 0)");
+}
+
+TEST_F(ScriptRunTest, AClockMovedPastWhatItHoldsStopsTheRun) {
+  Outcome o = Run("clock utc 2262-04-01\nclock shift 30d\nwait frames 1");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.message,
+            "t.kls:2: expected the device clock moved by 30d to stay within 1677-09-22 to "
+            "2262-04-11, found a time outside it");
 }
 
 TEST_F(ScriptRunTest, CallsReachEveryMatchAndMessagesEveryReceiver) {

@@ -1,6 +1,8 @@
 // The scenario language's own commands: waiting, operations and fields, stored keys, scenes,
 // keys, the device clock, reachability, focus and expectations. (`dump` lives in dump.cpp.)
 
+#include <cmath>
+
 #include "app/lib/script/conditions.h"
 #include "app/lib/script/registry.h"
 #include "app/lib/script/target.h"
@@ -28,6 +30,12 @@ Action Error(std::string& error, std::string text) {
   return {};
 }
 
+// Why a wait or a time-out of `word` seconds is refused.
+std::string TooLong(const std::string& word) {
+  return "'" + word + "' seconds is longer than one command may wait (at most " +
+         std::to_string(static_cast<long>(kMaxWaitSeconds)) + ")";
+}
+
 // Reads a trailing "timeout S" off `words`; false with `error` when it is malformed.
 bool TakeTimeout(Words& words, double& timeout, std::string& error) {
   timeout = kDefaultTimeout;
@@ -35,6 +43,10 @@ bool TakeTimeout(Words& words, double& timeout, std::string& error) {
   std::optional<double> s = ParseNumber(words.back());
   if (!s || *s <= 0) {
     error = "expected a number of seconds after timeout, found '" + words.back() + "'";
+    return false;
+  }
+  if (*s > kMaxWaitSeconds) {
+    error = TooLong(words.back());
     return false;
   }
   timeout = *s;
@@ -55,6 +67,7 @@ Action ReadWait(const Words& given, std::string& error) {
   if (words.size() == 1 && kind != "until" && kind != "game" && kind != "frames") {
     std::optional<double> s = ParseNumber(words[0]);
     if (!s || *s < 0) return Error(error, "expected a number of seconds, found '" + words[0] + "'");
+    if (*s > kMaxWaitSeconds) return Error(error, TooLong(words[0]));
     return [s = *s](Run& run) -> std::optional<Failure> {
       run.AdvanceSeconds(s);
       return Ok();
@@ -74,6 +87,7 @@ Action ReadWait(const Words& given, std::string& error) {
     if (!TakeTimeout(words, timeout, error)) return {};
     std::optional<double> s = words.size() == 2 ? ParseNumber(words[1]) : std::nullopt;
     if (!s || *s < 0) return Error(error, "expected wait game S [timeout T]");
+    if (*s > kMaxWaitSeconds) return Error(error, TooLong(words[1]));
     if (!timed) timeout = *s + kDefaultTimeout;
     return [s = *s, timeout](Run& run) -> std::optional<Failure> {
       TimeState& time = World::Current().time();
@@ -126,8 +140,8 @@ bool ArgFromWord(ArgKind kind, const std::optional<std::string>& word, Run& run,
   }
   if (auto i = ParseInt(*word)) {
     arg = *i;
-  } else if (auto n = ParseNumber(*word)) {
-    arg = static_cast<float>(*n);
+  } else if (auto n = ParseFloat(*word)) {
+    arg = *n;
   } else if (*word == "true" || *word == "false") {
     arg = *word == "true";
   } else {
@@ -238,9 +252,9 @@ Action ReadPrefs(const Words& words, std::string& error) {
     };
   }
   if (kind == "float") {
-    std::optional<double> v = ParseNumber(value);
-    if (!v) return Error(error, "expected a number, found '" + value + "'");
-    return [key, v = static_cast<float>(*v)](Run&) -> std::optional<Failure> {
+    std::optional<float> v = ParseFloat(value);
+    if (!v) return Error(error, "expected a finite number a float holds, found '" + value + "'");
+    return [key, v = *v](Run&) -> std::optional<Failure> {
       Prefs::SetFloat(key, v);
       return Ok();
     };
@@ -309,9 +323,10 @@ Action ReadKey(const Words& words, std::string& error) {
 Action ReadClock(const Words& words, std::string& error) {
   if (words.size() == 2 && words[0] == "utc") {
     auto t = ParseUtc(words[1]);
-    if (!t)
-      return Error(error,
-                   "expected a UTC time such as 2024-05-01T12:00:00Z, found '" + words[1] + "'");
+    if (!t) {
+      return Error(error, std::string("expected a UTC time such as 2024-05-01T12:00:00Z, from ") +
+                              kUtcRange + ", found '" + words[1] + "'");
+    }
     return [t = *t](Run&) -> std::optional<Failure> {
       TimeState& time = World::Current().time();
       time.utcBase = t;
@@ -321,12 +336,20 @@ Action ReadClock(const Words& words, std::string& error) {
   }
   if (words.size() == 2 && words[0] == "shift") {
     auto s = ParseDurationSeconds(words[1]);
-    if (!s)
+    if (!s || std::fabs(*s) > kMaxShiftSeconds) {
       return Error(error,
-                   "expected a duration such as 8h, -30m, 59s or 1.5s, found '" + words[1] + "'");
-    return [s = *s](Run&) -> std::optional<Failure> {
-      World::Current().time().utcBase +=
-          std::chrono::duration_cast<Time::UtcClock::duration>(std::chrono::duration<double>(s));
+                   "expected a duration such as 8h, -30m, 59s or 1.5s, of at most 292 years, "
+                   "found '" +
+                       words[1] + "'");
+    }
+    return [s = *s, word = words[1]](Run&) -> std::optional<Failure> {
+      TimeState& time = World::Current().time();
+      std::optional<Time::UtcClock::time_point> moved = ShiftUtc(time.utcBase, s);
+      if (!moved) {
+        return Failure{"the device clock moved by " + word + " to stay within " + kUtcRange,
+                       "a time outside it", 2};
+      }
+      time.utcBase = *moved;
       return Ok();
     };
   }

@@ -1,16 +1,23 @@
 #include "app/lib/script/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "app/lib/script/target.h"
 #include "app/lib/script/words.h"
 #include "platform/app.h"
 
 namespace kl::script {
+
+namespace {
+// A script file larger than this is refused unread.
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+}  // namespace
 
 std::string ReadScript(std::string_view text, const std::string& file, Script& script) {
   script = Script{file, {}};
@@ -22,19 +29,20 @@ std::string ReadScript(std::string_view text, const std::string& file, Script& s
     std::string_view line = text.substr(at, end - at);
     at = end + 1;
     ++number;
+    auto refused = [&](const std::string& why) {
+      return CutLongWords(file + ":" + std::to_string(number) + ": " + why);
+    };
     Words words;
     std::string error;
-    if (!SplitWords(line, words, error)) return file + ":" + std::to_string(number) + ": " + error;
+    if (!SplitWords(line, words, error)) return refused(error);
     if (words.empty()) continue;
     const CommandReader* reader = FindCommand(words[0]);
-    if (!reader) {
-      return file + ":" + std::to_string(number) + ": unknown command '" + words[0] + "'";
-    }
+    if (!reader) return refused("unknown command '" + words[0] + "'");
     Words rest(words.begin() + 1, words.end());
     Action action = (*reader)(rest, error);
     if (!action) {
       if (error.empty()) error = "the command '" + words[0] + "' cannot be read";
-      return file + ":" + std::to_string(number) + ": " + words[0] + ": " + error;
+      return refused(words[0] + ": " + error);
     }
     std::string_view trimmed = line.substr(line.find_first_not_of(" \t"));
     while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == ' '))
@@ -45,12 +53,37 @@ std::string ReadScript(std::string_view text, const std::string& file, Script& s
 }
 
 std::string ReadScriptFile(const std::string& path, Script& script) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return path + ": cannot be read (" + std::strerror(errno) + ")";
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return path + ": cannot be read";
-  return ReadScript(text.str(), path, script);
+  auto refused = [&](const std::string& why) {
+    return CutLongWords(path) + ": cannot be read (" + why + ")";
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return refused(std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return refused("it is a directory");
+  }
+  // Read in pieces up to one byte past the limit, so an endless file (/dev/zero, a pipe that
+  // never ends) is refused instead of filling memory.
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int why = errno;
+      ::close(fd);
+      return refused(std::strerror(why));
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+    if (text.size() > kMaxScriptBytes) {
+      ::close(fd);
+      return refused("larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB");
+    }
+  }
+  ::close(fd);
+  return ReadScript(text, path, script);
 }
 
 ScriptRunner::ScriptRunner(std::function<void()> frame, double frameLength)
@@ -62,10 +95,11 @@ Outcome ScriptRunner::Execute(const Script& script) {
     std::string where = script.file + ":" + std::to_string(line.number) + ": ";
     if (std::optional<Failure> failure = line.action(*this)) {
       return {failure->status,
-              where + "expected " + failure->expected + ", found " + failure->found};
+              CutLongWords(where + "expected " + failure->expected + ", found " + failure->found)};
     }
     if (Application::QuitRequested() && i + 1 < script.lines.size()) {
-      return {1, where + "the game quit after '" + line.text + "'; the lines after it did not run"};
+      return {1, CutLongWords(where + "the game quit after '" + line.text +
+                              "'; the lines after it did not run")};
     }
   }
   return {};

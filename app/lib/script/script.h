@@ -24,7 +24,8 @@ struct Script {
 // Reads a script's text. Returns "FILE:LINE: reason" for the first line that cannot be read,
 // or an empty text on success.
 std::string ReadScript(std::string_view text, const std::string& file, Script& script);
-// Reads a script file; "FILE: cannot be read (reason)" when it cannot be opened.
+// Reads a script file; "FILE: cannot be read (reason)" when it cannot be opened or read, is a
+// directory, or holds more than 16 MiB.
 std::string ReadScriptFile(const std::string& path, Script& script);
 
 // How a run ended: status 0 when every line went as written, otherwise the failing line's

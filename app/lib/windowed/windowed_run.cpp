@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/app_state.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -31,6 +32,8 @@ int RunWindowed(engine::Display& display, engine::Runtime& runtime, const Option
                 const script::Script* script, RunStats& stats) {
   CurrentDisplayScope current(display);
   World& world = runtime.world();
+  // The player's own game opens links in the desktop's browser; a scripted run only records them.
+  engine::AppState::Get().launchOpener = script == nullptr;
   if (auto* audio = world.GetSystem<engine::AudioSystem>()) audio->StartOutput();
 
   const double frameLength = 1.0 / o.fps;

@@ -24,6 +24,7 @@
 
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "support/child_process.h"
 
 namespace kl::engine {
 namespace {
@@ -392,69 +393,9 @@ TEST(PrefStoreDamageTest, DamagedDatabaseIsMovedAsideAndAnEmptyStoreStarts) {
   }
 }
 
-// A child process whose standard output is read line by line; killed and reaped at the latest
-// when this goes out of scope.
-class ChildProcess {
- public:
-  ChildProcess(const std::string& program, const std::string& argument) {
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(pipe_fds[1], STDOUT_FILENO);
-      close(pipe_fds[0]);
-      close(pipe_fds[1]);
-      execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(pipe_fds[1]);
-    output_ = pipe_fds[0];
-  }
-  ~ChildProcess() {
-    Kill();
-    if (output_ >= 0) close(output_);
-  }
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
-
-  bool Started() const { return pid_ > 0; }
-
-  // The next whole line of output, or false once the output has ended.
-  bool ReadLine(std::string& line) {
-    for (;;) {
-      if (const std::size_t end = pending_.find('\n'); end != std::string::npos) {
-        line = pending_.substr(0, end);
-        pending_.erase(0, end + 1);
-        return true;
-      }
-      char buffer[4096];
-      const ssize_t got = read(output_, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      pending_.append(buffer, static_cast<std::size_t>(got));
-    }
-  }
-
-  // Kills the child with SIGKILL and returns its wait status.
-  int Kill() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status_, 0);
-      pid_ = 0;
-    }
-    return status_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int output_ = -1;
-  int status_ = 0;
-  std::string pending_;
-};
-
 TEST_F(PrefStoreFileTest, KilledWriterLosesNoWriteItReported) {
   constexpr int kEnough = 5000;
-  ChildProcess writer(KL_TEST_TOOLS_DIR "/kl_prefs_writer", file_.string());
+  test::ChildProcess writer(KL_TEST_TOOLS_DIR "/kl_prefs_writer", {file_.string()});
   ASSERT_TRUE(writer.Started());
   int reported = 0;
   std::string line;
@@ -479,6 +420,64 @@ TEST_F(PrefStoreFileTest, KilledWriterLosesNoWriteItReported) {
     if (store->GetInt("k" + std::to_string(i), -1) != i) ++missing;
   }
   EXPECT_EQ(missing, 0) << "of " << reported << " reported writes";
+}
+
+// Another connection in the middle of creating the table of a new file, as a second process
+// starting at the same moment is: SQLite answers busy at once, without waiting.
+TEST_F(PrefStoreFileTest, AFreshFileBusyInAnotherConnectionOpensOnceItIsFree) {
+  for (const bool freed : {true, false}) {
+    SCOPED_TRACE(freed ? "freed at the first wait" : "never freed");
+    fs::remove(file_);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int waits = 0;
+    const auto wait = [&](int) {
+      if (++waits > 3 || !freed) return false;
+      return sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    const std::size_t before = Log::Lines().size();
+    {
+      const auto store = PrefStore::Open(file_, wait);
+      store->SetInt("coins", 7);
+      if (freed) {
+        EXPECT_EQ(store->FileProblem(), "");
+        EXPECT_EQ(ErrorsSince(before), std::vector<std::string>());
+      } else {
+        EXPECT_NE(store->FileProblem().find("locked"), std::string::npos) << store->FileProblem();
+        EXPECT_FALSE(store->HeldElsewhere());
+      }
+    }
+    sqlite3_close(other);
+    EXPECT_EQ(PrefStore::Open(file_)->GetInt("coins", -1), freed ? 7 : -1);
+  }
+}
+
+TEST_F(PrefStoreFileTest, OneProcessAtATimeUsesTheFile) {
+  test::ChildProcess writer(KL_TEST_TOOLS_DIR "/kl_prefs_writer", {file_.string()});
+  std::string line;
+  ASSERT_TRUE(writer.ReadLine(line));
+  ASSERT_EQ(line, "0");
+  {
+    const auto second = PrefStore::Open(file_);
+    EXPECT_TRUE(second->HeldElsewhere());
+    EXPECT_NE(second->FileProblem().find("another process"), std::string::npos)
+        << second->FileProblem();
+    EXPECT_FALSE(second->HasKey("k0"));
+    second->SetInt("second", 1);
+  }
+  test::ChildProcess refused(KL_TEST_TOOLS_DIR "/kl_prefs_writer", {file_.string()});
+  const bool wrote = refused.ReadLine(line);
+  const int status = wrote ? refused.Kill() : refused.Wait();
+  EXPECT_FALSE(wrote) << "a second writer wrote " << line;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+
+  // However the holder ends, the file is free again.
+  writer.Kill();
+  const auto after = PrefStore::Open(file_);
+  EXPECT_EQ(after->FileProblem(), "");
+  EXPECT_EQ(after->GetInt("k0", -1), 0);
+  EXPECT_FALSE(after->HasKey("second"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/lib/script/registry.h"
+#include "app/lib/script/words.h"
 #include "app/lib/touch_pad.h"
 #include "platform/scene.h"
 #include "platform/statics.h"
@@ -81,7 +82,7 @@ std::optional<Failure> HoldStick(Vector2 dir) {
         v[i] = std::strtof(words[i].c_str(), &end);
         ok = end && *end == '\0' && std::isfinite(v[i]);
       }
-      if (!ok || (words.size() == 3 && v[2] < 0)) {
+      if (!ok || (words.size() == 3 && (v[2] < 0 || v[2] > kMaxWaitSeconds))) {
         error = "expected move X Y [SECONDS]";
         return {};
       }
