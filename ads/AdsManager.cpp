@@ -1,5 +1,7 @@
 #include "ads/AdsManager.h"
 
+#include <string>
+
 #include "platform/log.h"
 #include "platform/scene.h"
 
@@ -16,17 +18,32 @@ void AdsManager::Awake() {
   if (!*instance) instance = this;
 }
 
-void AdsManager::Record(const char* request) {
-  requests.emplace_back(request);
-  kl::Log::Info(std::string("AdsManager: ") + request + " requested");
+void AdsManager::Record(const std::string& request) {
+  requests.push_back(request);
+  kl::Log::Info("AdsManager: " + request + " requested");
 }
 
 void AdsManager::ShowInterstitial() {
   Record("ShowInterstitial");
 }
+void AdsManager::ShowLevelInterstitial() {
+  Record("ShowLevelInterstitial");
+}
+void AdsManager::ShowBannerTop() {
+  Record("ShowBannerTop");
+}
 void AdsManager::HideAdmobBannerTop() {
   Record("HideAdmobBannerTop");
 }
+void AdsManager::HideAdaptiveBannerTop() {
+  Record("HideAdaptiveBannerTop");
+}
 void AdsManager::ShowBannerRectangle() {
   Record("ShowBannerRectangle");
+}
+void AdsManager::HideAdmobBannerRectangle() {
+  Record("HideAdmobBannerRectangle");
+}
+void AdsManager::ShowRewardBasedVideo(int myrewardType) {
+  Record("ShowRewardBasedVideo " + std::to_string(myrewardType));
 }

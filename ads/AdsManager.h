@@ -21,17 +21,28 @@ class AdsManager : public kl::Component {
   std::vector<std::string> requests;
 
   void ShowInterstitial();
+  void ShowLevelInterstitial();
+  void ShowBannerTop();
   void HideAdmobBannerTop();
+  void HideAdaptiveBannerTop();
   void ShowBannerRectangle();
+  void HideAdmobBannerRectangle();
+  // A rewarded ad paying reward `myrewardType`; recorded as "ShowRewardBasedVideo <index>".
+  void ShowRewardBasedVideo(int myrewardType);
 
   void Awake() override;
 
   static void Describe(kl::TypeBuilder<AdsManager>& t) {
     t.Op("ShowInterstitial", &AdsManager::ShowInterstitial)
+        .Op("ShowLevelInterstitial", &AdsManager::ShowLevelInterstitial)
+        .Op("ShowBannerTop", &AdsManager::ShowBannerTop)
         .Op("HideAdmobBannerTop", &AdsManager::HideAdmobBannerTop)
-        .Op("ShowBannerRectangle", &AdsManager::ShowBannerRectangle);
+        .Op("HideAdaptiveBannerTop", &AdsManager::HideAdaptiveBannerTop)
+        .Op("ShowBannerRectangle", &AdsManager::ShowBannerRectangle)
+        .Op("HideAdmobBannerRectangle", &AdsManager::HideAdmobBannerRectangle)
+        .Op("ShowRewardBasedVideo", &AdsManager::ShowRewardBasedVideo);
   }
 
  private:
-  void Record(const char* request);
+  void Record(const std::string& request);
 };

@@ -19,6 +19,7 @@ inline constexpr const char* ThirdBossFinish = "ThirdBossFinish";
 inline constexpr const char* Opened = "Opened";
 inline constexpr const char* Opened1 = "Opened1";
 inline constexpr const char* Opened2 = "Opened2";
+inline constexpr const char* AnimationScene = "AnimationScene";
 inline constexpr const char* UnlockPlayer1 = "UnlockPlayer1";
 inline constexpr const char* UnlockPlayer2 = "UnlockPlayer2";
 inline constexpr const char* UnlockPlayer3 = "UnlockPlayer3";
