@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/log.h"
 #include "platform/scene.h"
 
 KL_REGISTER(Loading);
@@ -12,5 +13,6 @@ void Loading::Update() {
 
 kl::Routine Loading::LoadMenu() {
   co_await kl::Seconds{kMenuDelay};
+  kl::Log::Info("Loading: loading the menu scene");
   kl::SceneManager::LoadScene(kMenuScene);
 }

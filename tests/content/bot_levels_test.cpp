@@ -10,6 +10,7 @@
 #include "app/lib/bot/Bot.h"
 #include "core/PrefKeys.h"
 #include "core/UnitState.h"
+#include "frontend/AnimationScenecontroller.h"
 #include "level/EnemyActions.h"
 #include "level/EnemyWaveSystem.h"
 #include "platform/prefs.h"
@@ -82,16 +83,14 @@ TEST_P(BotLevels, TheBotCompletesTheLevel) {
   EXPECT_EQ(kl::Prefs::GetInt(keys.frontier), level + 1);
   const bool boss = level % 20 == 19;
   EXPECT_EQ(IsFlagSet(keys.bossFlag), boss);
-  EXPECT_EQ(kl::Prefs::GetInt(keys.pending), boss ? 1 : 0);
   if (boss) {
-    // The cut-scene scene comes later: asking for it is logged and the level scene stays.
-    w.Seconds(5);
-    bool logged = false;
-    for (const std::string& line : w.ErrorLines())
-      logged = logged || line.find("AnimationScene") != std::string::npos;
-    EXPECT_TRUE(logged);
-    EXPECT_EQ(kl::SceneManager::ActiveSceneName(), keys.scene);
+    // The cut-scene scene follows and plays this boss's cut-scene, consuming the level's key.
+    w.Seconds(1);
+    EXPECT_EQ(kl::SceneManager::ActiveSceneName(), "AnimationScene");
+    ASSERT_TRUE(*AnimationScenecontroller::Instance);
+    EXPECT_TRUE(AnimationScenecontroller::Instance->Get()->Animations[mode]->ActiveInHierarchy());
   }
+  EXPECT_EQ(kl::Prefs::GetInt(keys.pending), 0);
   RecordProperty("game_seconds", std::to_string(bot->endedAt));
   std::printf("level %d: %s in %.1f s of game time\n", level, bot->outcome.c_str(), bot->endedAt);
 }

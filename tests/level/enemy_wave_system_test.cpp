@@ -4,6 +4,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/PrefKeys.h"
+#include "frontend/AnimationScenecontroller.h"
 #include "level/EnemyActions.h"
 #include "level/EnemyWaveSystem.h"
 #include "level_scene.h"
@@ -303,14 +304,16 @@ TEST_P(CompletionProgress,
   for (const char* flag :
        {PrefKeys::FirstBossFinish, PrefKeys::SecondBossFinish, PrefKeys::ThirdBossFinish})
     EXPECT_EQ(IsFlagSet(flag), c.bossFlag && flag == std::string_view(c.bossFlag)) << flag;
+  // After a boss the cut-scene scene loads and plays that boss's cut-scene, which consumes the
+  // key the level set.
   for (const char* key : {PrefKeys::Opened, PrefKeys::Opened1, PrefKeys::Opened2})
-    EXPECT_EQ(kl::Prefs::GetInt(key), c.pendingKey && key == std::string_view(c.pendingKey) ? 1 : 0)
-        << key;
-  EXPECT_EQ(kl::SceneManager::ActiveSceneName(), "Test")
-      << "the cut-scene scene does not exist yet: its load changes nothing";
+    EXPECT_EQ(kl::Prefs::GetInt(key), 0) << key;
+  EXPECT_EQ(kl::SceneManager::ActiveSceneName(), c.pendingKey ? "AnimationScene" : "Test");
   if (c.bossFlag) {
     EXPECT_TRUE(kl::Log::Contains("selectedlevel ="));
-    EXPECT_TRUE(ErrorMentions("AnimationScene")) << "the failed scene load is logged";
+    ASSERT_TRUE(*AnimationScenecontroller::Instance);
+    EXPECT_TRUE(AnimationScenecontroller::Instance->Get()->Animations[c.mode]->ActiveInHierarchy())
+        << "the cut-scene due after " << c.pendingKey;
     EXPECT_EQ(Named("LevelCompleteScreen"), nullptr) << "screens hidden before the cut-scene";
   } else {
     EXPECT_NE(Named("LevelCompleteScreen"), nullptr);
