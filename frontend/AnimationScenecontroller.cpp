@@ -67,7 +67,7 @@ void AnimationScenecontroller::GamePlayScene() {
   }
   ui->DisableAllScreens();
   ui->ShowMenu("LevelComplete");
-  for (size_t i = 0; i < 5; ++i)
+  for (size_t i = 0; i < kCutScenes; ++i)
     SwitchAnimation(i, false);
 }
 

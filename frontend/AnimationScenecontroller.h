@@ -10,11 +10,13 @@
 class AnimationScenecontroller : public kl::Component {
   KL_TYPE(AnimationScenecontroller)
 
-  // The cut-scenes: 0 the intro, 1-3 the bosses of modes 1-3, 4 the second part of the third.
+  // The cut-scenes (at least kCutScenes): 0 the intro, 1-3 the bosses of modes 1-3, 4 the
+  // second part of the third.
   std::vector<kl::Ref<kl::GameObject>> Animations;
   kl::Ref<kl::GameObject> Enviroment;  ///< the scenery
   kl::Ref<kl::GameObject> SkipBtn;     ///< the intro's skip button
 
+  static constexpr size_t kCutScenes = 5;          ///< the cut-scenes GamePlayScene switches off
   static constexpr float kBossSeconds = 5.0f;      ///< s a boss cut-scene plays
   static constexpr float kLastPartSeconds = 7.0f;  ///< s the last boss's second part plays
   static constexpr float kSkipAfter = 3.0f;        ///< s into the intro until it can be skipped

@@ -13,6 +13,7 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "platform/ui_controls.h"
 #include "platform/ui_graphic.h"
 #include "support/test_world.h"
 
@@ -164,17 +165,25 @@ TEST(StartScene, LoadingBarFillsByAThousandthAFrameUpToFull) {
   EXPECT_FLOAT_EQ(fill->FillAmount(), 1.0f);
 }
 
-TEST(StartScene, ReadButtonOpensThePrivacyPolicyAddressOfTheLinksAsset) {
+TEST(StartScene, ReadButtonOpensThePrivacyPolicyOfTheLinksAssetAndAcceptButtonAccepts) {
   kl::test::TestWorld w;
   StartScene start(w);
   const Links* links = Links::Get();
   ASSERT_NE(links, nullptr);
   EXPECT_TRUE(links->privacyPolicy.starts_with("https://"));
-  start.splash().ReadPrivacyPolicy();
+  auto press = [](const char* path) {
+    kl::GameObject* button = kl::GameObject::Find(path);
+    ASSERT_NE(button, nullptr) << path;
+    for (const kl::Call& call : button->GetComponent<kl::Button>()->onClick)
+      call.Run();
+  };
+  press("/Canvas/PrivacyPolicy/ReadButton");
   const auto& opened = kl::engine::AppState::Get().opened;
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], links->privacyPolicy);
   EXPECT_FALSE(kl::Prefs::HasKey(PrefKeys::privacy));  // reading is not accepting
+  press("/Canvas/PrivacyPolicy/AcceptButton");
+  EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::privacy), 1);
 }
 
 }  // namespace
