@@ -85,9 +85,12 @@ bool EnemyActions::Has(const std::vector<UNITSTATE>& list, UNITSTATE s) {
   return std::find(list.begin(), list.end(), s) != list.end();
 }
 
+void EnemyActions::Awake() {
+  if (pickARandomName) enemyName = GetRandomName();
+}
+
 void EnemyActions::OnStart() {
   Instance = this;
-  if (pickARandomName) enemyName = GetRandomName();
   if (!target) target = kl::GameObject::FindWithTag("Player");
   EnemyManager::getActiveEnemies();
   if (canDefendDuringAttack) defendableStates.push_back(UNITSTATE::ATTACK);

@@ -103,6 +103,10 @@ class EnemyActions : public kl::Component, public IDamagable<DamageObject>, publ
   // Raised once when an enemy dies, with its object.
   static inline kl::Static<UnitEventHandler> OnUnitDestroy;
 
+  // The random name is drawn when the enemy is created, before any component first runs: the
+  // health component announces the starting health in its own first run, and the enemy bar
+  // that shows it names the enemy.
+  void Awake() override;
   // Shared start-up, run by EnemyAI when it first runs.
   void OnStart();
   // A random non-empty line of enemyNamesList, or "" (logged when the list is missing).

@@ -2,9 +2,12 @@
 // changed health, with its name, and hides 2 s after an enemy reaches 0.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/HealthSystem.h"
 #include "level/EnemyAI.h"
 #include "level/HealthBar.h"
+#include "level_scene.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "support/test_world.h"
@@ -79,6 +82,22 @@ TEST_F(HealthBarTest, TheEnemyBarFollowsTheLastEnemyHitAndHidesTwoSecondsAfterAD
   world.Seconds(1.05);
   EXPECT_FALSE(Shown(bar)) << "the hide scheduled by the death still runs";
   EXPECT_EQ(bar->nameField->text, "");
+}
+
+TEST_F(HealthBarTest, AnEnemyOfTheGameShowsItsNameFromTheFirstHealthItAnnounces) {
+  // The game's enemy announces its full health when it first runs, as its wave starts.
+  level_test::Load(world, {{{"prefab", "Thug"}, {"name", "Enemy"}, {"active", false}}});
+  HealthBar* bar = MakeBar(false);
+  world.Frames(1);
+  std::vector<EnemyAI*> enemies = kl::FindObjectsOfType<EnemyAI>(true);
+  ASSERT_EQ(enemies.size(), 1u);
+  kl::GameObject* enemy = &enemies[0]->gameObject();
+  enemy->SetActive(true);
+  world.Frames(1);
+  ASSERT_TRUE(Shown(bar));
+  EXPECT_FLOAT_EQ(bar->HpSlider->Value(), 1.0f);
+  EXPECT_NE(bar->nameField->text, "") << "a full bar without a name";
+  EXPECT_EQ(bar->nameField->text, enemy->GetComponent<EnemyAI>()->enemyName);
 }
 
 }  // namespace
