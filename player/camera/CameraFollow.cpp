@@ -8,17 +8,25 @@ void CameraFollow::SetPlayerAsTarget() {
   target = kl::GameObject::FindWithTag("Player");
 }
 
-void CameraFollow::Start() {
-  if (!target) SetPlayerAsTarget();
+void CameraFollow::PlaceAtTarget() {
   if (kl::GameObject* t = target.Get()) {
     kl::Vector3 p = t->transform().Position();
     transform().SetPosition({p.x, p.y - heightOffset, p.z + distanceToTarget});
   }
 }
 
-void CameraFollow::Update() {
-  // A hero spawned after the rig started (or respawned) is picked up when it appears.
+void CameraFollow::Start() {
   if (!target) SetPlayerAsTarget();
+  PlaceAtTarget();
+}
+
+void CameraFollow::Update() {
+  // A hero spawned after the rig started (the level layout is switched on in the same start-up
+  // pass) or respawned is picked up when it appears, and framed at once as on the first run.
+  if (!target) {
+    SetPlayerAsTarget();
+    PlaceAtTarget();
+  }
   kl::GameObject* t = target.Get();
   if (!t) return;
   kl::Vector3 c = transform().Position();

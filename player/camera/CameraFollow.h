@@ -24,6 +24,9 @@ class CameraFollow : public kl::Component {
 
   void SetPlayerAsTarget();
 
+  // Puts the rig at the target's position with the start offsets; nothing without a target.
+  void PlaceAtTarget();
+
   void Start() override;
   void Update() override;
 

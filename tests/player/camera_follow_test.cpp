@@ -88,4 +88,19 @@ TEST_F(CameraFollowTest, TheRigLooksAlongMinusZPitchedByTheViewAngle) {
   EXPECT_NEAR(forward.z, -std::cos(2 * a), 1e-5);
 }
 
+TEST_F(CameraFollowTest, AHeroThatAppearsAfterTheRigStartedIsFramedAtOnce) {
+  // As in a level scene: the layout holding the hero's spawn point is switched on in the same
+  // start-up pass in which the rig first runs.
+  world.LoadSceneJson(R"({"objects": [{"name": "Rig", "components": [{"type": "CameraFollow",
+    "heightOffset": -3, "distanceToTarget": 8, "MinLeft": 100, "MaxRight": -100}]}]})");
+  world.Frames(1);
+  follow = kl::FindObjectOfType<CameraFollow>();
+  kl::GameObject* hero = kl::GameObject::Create("Hero");
+  hero->SetTag("Player");
+  hero->transform().SetPosition({-4, 0.1f, 0});
+  world.Frames(1);
+  EXPECT_NEAR(Rig().x, -4, 1e-4);
+  EXPECT_NEAR(Rig().y, 3.1f, 1e-4) << "no rise from the floor to the hero's height";
+}
+
 }  // namespace
