@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_system.h"
 #include "platform/log.h"
@@ -148,6 +150,9 @@ bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, float maxDistance
   Flush();
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * distance);
   RayCallback callback(mask);
+  // Bullet's default ray test against convex shapes misses long boxes (a street floor) at
+  // scattered points; the GJK cast finds them.
+  callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   world_->rayTest(from, to, callback);
   if (!callback.hasHit()) return false;
   if (hit) {

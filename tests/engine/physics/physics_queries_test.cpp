@@ -118,6 +118,18 @@ TEST(PhysicsQueries, ARayHitsTheGroundOnlyWithinItsLength) {
   EXPECT_FALSE(kl::Physics::Raycast({0, 1.1f, 0}, {0, -1, 0}, -5, ground));
 }
 
+// A street is one long floor: a ray down onto it finds it anywhere along its length (the
+// enemies' pit probe stopped them at holes that were not there).
+TEST(PhysicsQueries, ARayDownFindsALongFloorAllAlongIt) {
+  TestWorld world;
+  LoadObjects(world, {Box("Street", "Environment", {-67.5f, -0.5f, 0}, {135, 1, 4.6f})});
+  LayerMask ground = LayerMask::GetMask({"Environment"});
+  int misses = 0;
+  for (float x = -134.5f; x < -0.5f; x += 0.01f)
+    if (!kl::Physics::Raycast({x, 0.3f, -1.85f}, {0, -1, 0}, 1.0f, ground)) ++misses;
+  EXPECT_EQ(misses, 0);
+}
+
 TEST(PhysicsQueries, SpheresFindWallsAndCollidersEnabledSinceTheLastStep) {
   TestWorld world;
   LoadObjects(world, {Ground(), Box("Wall", "Environment", {3, 1, 0}, {1, 2, 10})});
