@@ -119,7 +119,9 @@ void PlayerMovement::InputEvent(kl::Vector2 dir) {
 void PlayerMovement::GroundedMove(kl::Vector2 dir) {
   if (State() == UNITSTATE::LAND) return;
   float vFall = FallSpeed();
-  bool inView = PlayerInsideCamViewArea();
+  // The view test stops the hero leaving the view; one knocked out past its edge (held there by
+  // the arena limit) may still walk back towards the camera.
+  bool inView = PlayerInsideCamViewArea() || HeadsBackIntoView(dir);
   UNITSTATE next = UNITSTATE::IDLE;
   if (rb && dir.SqrMagnitude() > 0 && !WallInFront() && inView) {
     fixedVelocity = kl::Vector3(dir.x * -walkSpeed, vFall, dir.y * -ZSpeed);
@@ -142,6 +144,13 @@ void PlayerMovement::GroundedMove(kl::Vector2 dir) {
     a->SetAnimatorFloat("MovementSpeed", rb ? rb->Velocity().Magnitude() : 0.0f);
   }
   LookToDir(currentDirection);
+}
+
+bool PlayerMovement::HeadsBackIntoView(kl::Vector2 dir) const {
+  kl::Camera* cam = kl::Camera::Main();
+  if (!cam) return false;
+  float towardsCamera = cam->transform().Position().x - transform().Position().x;
+  return towardsCamera * -dir.x > 0;  // input x moves the hero along world -x
 }
 
 void PlayerMovement::AirborneMove(kl::Vector2 dir) {

@@ -60,6 +60,8 @@ class PlayerMovement : public kl::Component {
   void Death();
   bool WallInFront();
   bool PlayerInsideCamViewArea();
+  // Whether input `dir` walks the hero along x towards the main camera (false without one).
+  bool HeadsBackIntoView(kl::Vector2 dir) const;
 
   void OnEnable() override;
   void OnDisable() override;

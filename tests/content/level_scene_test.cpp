@@ -2,20 +2,25 @@
 // only one switched on, the hero spawns in it, and its waves are fightable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/HealthSystem.h"
 #include "core/PrefKeys.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
 #include "frontend/gamecontrol.h"
-#include "level/EnemyActions.h"
+#include "level/EnemyAI.h"
 #include "level/EnemyWaveSystem.h"
+#include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "player/PlayerMovement.h"
+#include "player/ui/HandPointer.h"
 #include "support/test_world.h"
 
 namespace {
@@ -105,6 +110,92 @@ TEST(GameScene, TheHudShowsTheHeroAndTheEnemyLastHurt) {
   w.Seconds(2.5);
   EXPECT_EQ(bar("EnemyHealth"), nullptr) << "the dead enemy's bar is gone";
   EXPECT_NEAR(bar("HeroHealth")->Value(), 0.75f, 1e-4f) << "the hero's bar ignores enemies";
+}
+
+// Whether any part of a box, or of a box collider's object, lies in the main camera's view.
+bool InView(const kl::Bounds& bounds) {
+  return kl::GeometryUtility::TestPlanesAABB(
+      kl::GeometryUtility::CalculateFrustumPlanes(*kl::Camera::Main()), bounds);
+}
+bool InView(kl::Vector3 point) {
+  return InView(kl::Bounds{point, {0.05f, 0.05f, 0.05f}});
+}
+bool InView(const char* name) {
+  kl::GameObject* object = kl::GameObject::Find(name);
+  auto* box = object ? object->GetComponent<kl::BoxCollider>() : nullptr;
+  if (!box) {
+    ADD_FAILURE() << "no box " << name;
+    return false;
+  }
+  return InView(kl::Bounds{object->transform().Position() + box->center, box->size / 2});
+}
+
+void KillWave(EnemyWaveSystem& waves, int wave) {
+  for (const auto& enemy : std::vector(waves.EnemyWaves[wave].EnemyList))
+    enemy->GetComponent<HealthSystem>()->SubstractHealth(1000);
+}
+
+// The camera frames the current arena: pressed against its far side, the hero sees neither the
+// next arena nor, in the last one, the wall closing the street; nor the wall behind the start.
+TEST(GameScene, TheViewKeepsToTheCurrentArenaAndTheStreetsEnds) {
+  kl::test::TestWorld w;
+  LoadGame(w, 1, 0);  // two arenas, 14 long: boxes at x = -14 and -28, walls beyond 5 and -32
+  EnemyWaveSystem* waves = kl::FindObjectOfType<EnemyWaveSystem>();
+  kl::GameObject* hero = kl::GameObject::FindWithTag("Player");
+  for (EnemyAI* enemy : kl::FindObjectsOfType<EnemyAI>(true))
+    enemy->enableAI = false;
+  auto standAt = [&](float x) {
+    hero->transform().SetPosition({x, 0, 0});
+    w.Seconds(3);
+  };
+  standAt(4.5f);
+  EXPECT_FALSE(InView("Start Wall"));
+  standAt(-13.5f);
+  EXPECT_TRUE(InView("Arena 0")) << "the first arena's far side";
+  EXPECT_FALSE(InView({-14.5f, 1, 0})) << "the next arena, along the street's middle";
+
+  KillWave(*waves, 0);
+  standAt(-14);  // through the gate: the last wave starts
+  ASSERT_EQ(waves->currentWave, 1);
+  for (EnemyAI* enemy : kl::FindObjectsOfType<EnemyAI>())
+    enemy->enableAI = false;
+  standAt(-31);
+  EXPECT_FALSE(InView("End Wall"));
+  EXPECT_FALSE(hero->GetComponent<PlayerMovement>()->PlayerInsideCamViewArea());
+}
+
+// Between waves a hand pulses to send the player on, from a second after the wave is cleared
+// until the hero walks through the gate.
+TEST(GameScene, BetweenWavesAHandPointsTheWayOn) {
+  kl::test::TestWorld w;
+  LoadGame(w, 1, 0);
+  kl::GameObject* object = kl::GameObject::Find("HandPointer");
+  ASSERT_NE(object, nullptr) << "the interface has a hand pointer";
+  ASSERT_TRUE(object->ActiveInHierarchy());
+  auto* image = object->GetComponent<kl::Image>();
+  ASSERT_NE(image->ActiveSprite(), nullptr) << "drawn with its picture";
+  EXPECT_FALSE(image->Enabled()) << "not while the first wave is out";
+
+  EnemyWaveSystem* waves = kl::FindObjectOfType<EnemyWaveSystem>();
+  KillWave(*waves, 0);
+  w.Seconds(0.95);
+  EXPECT_FALSE(image->Enabled());
+  float lowest = 1, highest = 0;
+  for (int frame = 0; frame < 75; ++frame) {  // one pulse of 1.25 s
+    w.Frames(1);
+    EXPECT_TRUE(image->Enabled() || frame < 6) << frame;
+    lowest = std::min(lowest, image->color.a);
+    highest = std::max(highest, image->color.a);
+  }
+  EXPECT_LT(lowest, 0.2f) << "it fades in and out";
+  EXPECT_GT(highest, 0.9f);
+  w.Seconds(1.25);
+  EXPECT_TRUE(image->Enabled()) << "and pulses again";
+
+  kl::GameObject::FindWithTag("Player")->transform().SetPosition({-14, 0, 0});
+  w.Seconds(1.3);
+  EXPECT_EQ(waves->currentWave, 1);
+  EXPECT_FALSE(image->Enabled()) << "gone once the next wave is out";
 }
 
 TEST(GameScene, BossLevelEndsWithTheBoss) {

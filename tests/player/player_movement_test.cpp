@@ -83,7 +83,7 @@ TEST_F(HeroMovementTest, OutsideTheCameraViewOnlyVerticalInputMovesAlongTheCamer
   Load(R"(, {"name": "Cam", "tag": "MainCamera", "position": [0, 1, 10], "rotation": [0, 180, 0],
              "components": [{"type": "Camera"}]})");
   EXPECT_TRUE(hero.movement->PlayerInsideCamViewArea());
-  hero.object->transform().SetPosition({-10.0f, 0, 0});
+  hero.object->transform().SetPosition({-16.0f, 0, 0});  // beyond the edge by more than a step
   Hold({1, 0}, 3);
   EXPECT_FALSE(hero.movement->PlayerInsideCamViewArea());
   EXPECT_EQ(hero.State(), UNITSTATE::IDLE);
@@ -92,6 +92,11 @@ TEST_F(HeroMovementTest, OutsideTheCameraViewOnlyVerticalInputMovesAlongTheCamer
   EXPECT_FLOAT_EQ(hero.movement->fixedVelocity.x, p.x - 0);   // y × (P.x − C.x)
   EXPECT_FLOAT_EQ(hero.movement->fixedVelocity.z, p.z - 10);  // y × (P.z − C.z)
   EXPECT_LT(hero.movement->fixedVelocity.z, -9.9f);
+
+  // Knocked out past the edge, the hero may still walk back towards the camera, facing it.
+  Hold({-1, 0}, 30);
+  EXPECT_GT(hero.Position().x, p.x + 1);
+  EXPECT_EQ(hero.State(), UNITSTATE::WALK);
 }
 
 TEST_F(HeroMovementTest, AJumpRisesLandsAndRecoversBeforeAcceptingInput) {

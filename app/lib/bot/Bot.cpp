@@ -13,6 +13,7 @@
 #include "level/EnemyWaveSystem.h"
 #include "level/HealthPickup.h"
 #include "platform/app.h"
+#include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -55,6 +56,15 @@ bool ScreenActive(const char* name) {
   return screen && screen->ActiveInHierarchy();
 }
 
+// Whether a point lies in the main camera's view: what lies beyond it is out of the hero's reach
+// (the view test stops him there).
+bool InView(Vector3 p) {
+  Camera* camera = Camera::Main();
+  return !camera ||
+         GeometryUtility::TestPlanesAABB(GeometryUtility::CalculateFrustumPlanes(*camera),
+                                         Bounds{p, Vector3{0.2f, 0.2f, 0.2f}});
+}
+
 // The object of type T with the lowest `cost` below `limit`, with that cost (nullptr and `limit`
 // when none is below it).
 template <class T, class Cost>
@@ -67,9 +77,12 @@ std::pair<T*, float> Nearest(float limit, Cost cost) {
   return nearest;
 }
 
-// The distance from `at` to a component's object.
-auto DistanceFrom(Vector3 at) {
-  return [at](const Component& c) { return (c.transform().Position() - at).Magnitude(); };
+// The distance from `at` to a component's object in view; infinite for one out of view.
+auto ReachableFrom(Vector3 at) {
+  return [at](const Component& c) {
+    const Vector3 p = c.transform().Position();
+    return InView(p) ? (p - at).Magnitude() : std::numeric_limits<float>::infinity();
+  };
 }
 
 std::string Seconds(float t) {
@@ -140,7 +153,7 @@ bool Bot::WalkTo(GameObject& hero, Vector3 to, float reach) {
 bool Bot::FetchWeapon(GameObject& hero, PlayerCombat& combat) {
   if (combat.currentWeapon) return false;
   WeaponPickup* nearest =
-      Nearest<WeaponPickup>(6.0f, DistanceFrom(hero.transform().Position())).first;
+      Nearest<WeaponPickup>(6.0f, ReachableFrom(hero.transform().Position())).first;
   if (!nearest) return false;
   pad_.Defend(false);
   if (combat.itemInRange) {
@@ -179,7 +192,7 @@ bool Bot::FetchHealth(GameObject& hero) {
   HealthSystem* health = hero.GetComponent<HealthSystem>();
   if (!health || health->CurrentHp * 2 > health->MaxHp) return false;
   HealthPickup* nearest =
-      Nearest<HealthPickup>(20.0f, DistanceFrom(hero.transform().Position())).first;
+      Nearest<HealthPickup>(20.0f, ReachableFrom(hero.transform().Position())).first;
   if (!nearest) return false;
   pad_.Defend(false);
   WalkTo(hero, nearest->transform().Position(), 0.2f);
