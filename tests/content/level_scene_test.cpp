@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -207,6 +210,38 @@ TEST(GameScene, BossLevelEndsWithTheBoss) {
   for (const auto& enemy : waves->EnemyWaves.back().EnemyList)
     boss = boss || enemy->Name().rfind("Boss1", 0) == 0;
   EXPECT_TRUE(boss);
+}
+
+// A wave comes out as figures standing apart: along the street (across the screen) no two
+// enemies of a wave start within a figure's width of each other, whatever their depth, so none
+// is drawn over another.
+TEST(LevelLayouts, TheEnemiesOfAWaveStartApartAlongTheStreet) {
+  constexpr float kFigureWidth = 1.0f;  // a figure with its guard up, fists included
+  for (const char* file : {"Game.json", "Game2.json", "Game3.json"}) {
+    std::string error;
+    nlohmann::json scene =
+        kl::engine::ParseJsonFile(std::string(KL_ASSETS_DIR) + "/scenes/" + file, error);
+    ASSERT_EQ(error, "") << file;
+    for (const nlohmann::json& root : scene.at("objects")) {
+      if (!root.contains("children")) continue;
+      std::map<int, float> x;
+      for (const nlohmann::json& child : root.at("children"))
+        if (child.contains("prefab")) x[child.at("id")] = child.at("position")[0];
+      for (const nlohmann::json& child : root.at("children")) {
+        if (!child.contains("components")) continue;
+        for (const nlohmann::json& c : child.at("components")) {
+          if (c.at("type") != "EnemyWaveSystem") continue;
+          for (const nlohmann::json& wave : c.at("EnemyWaves")) {
+            const nlohmann::json& list = wave.at("EnemyList");
+            for (size_t a = 0; a < list.size(); ++a)
+              for (size_t b = a + 1; b < list.size(); ++b)
+                EXPECT_GE(std::fabs(x[list[a]] - x[list[b]]), kFigureWidth)
+                    << file << " " << root.at("name") << " " << wave.at("WaveName");
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(LevelLayouts, LayoutsOfModesTwoAndThreeBuild) {

@@ -18,6 +18,8 @@ constexpr double kLowRailing = 1.2;    // the railing in front of a pit: thrown 
 constexpr double kTallRailing = 4.0;   // the railing elsewhere: no one is thrown over it
 constexpr double kRailingDepth = 1.0;  // of the railing and the kerb: thick enough that no one
                                        // pressed against them is pushed out through them
+constexpr double kSpawnSpacing = 1.1;  // between the enemies of a wave along the street: wider
+                                       // than a figure with its guard up
 
 // The street's cross-section, from the table's "street" entry (units).
 struct Street {
@@ -310,7 +312,9 @@ Json BuildLevel(int g, const Level& level, const Street& street) {
     for (const Group& group : level.waves[w]) {
       for (int n = 0; n < group.count; ++n, ++k) {
         const int id = next++;
-        const double x = arenaStart - L * 0.45 - (k % 4) * 1.6 - (k / 4) * 0.8;
+        // Each enemy of the wave on a column of its own along the street, so no two figures
+        // start drawn over one another whatever their depth; neighbours on different lanes.
+        const double x = arenaStart - L * 0.45 - k * kSpawnSpacing;
         const double z = (((k * 3) % 5) - 2) * lane;
         children.push_back(
             Json{{"id", id},
