@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_system.h"
@@ -52,27 +54,65 @@ class OverlapCallback final : public btCollisionWorld::ContactResultCallback {
   std::vector<Collider*>* out_;
 };
 
+// The nearest solid collider on the mask's layers along a ray. Single boxes (walls, floors,
+// props) are tested exactly here: Bullet's convex ray casts miss long boxes (a street-long floor)
+// at scattered points far from their centre. Every other shape goes to Bullet's own test.
 class RayCallback final : public btCollisionWorld::RayResultCallback {
  public:
-  explicit RayCallback(uint32_t mask) : mask_(mask) {}
+  RayCallback(uint32_t mask, const btVector3& from, const btVector3& to)
+      : mask_(mask), from_(from), to_(to) {}
 
-  int child = -1;
-  btVector3 normal{0, 0, 0};
+  bool Hit() const { return nearest_ != nullptr; }
+  btScalar fraction() const { return fraction_; }
+  const btCollisionObject* object() const { return nearest_; }
+  int child() const { return child_; }
+  const btVector3& normal() const { return normal_; }
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return Wanted(proxy, mask_); }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!Wanted(proxy, mask_)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    const btTransform& pose = object->getWorldTransform();
+    const btTransform toLocal = pose.inverse();
+    const btVector3 from = toLocal * from_, to = toLocal * to_;
+    const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    // A ray that starts inside a box does not report it (as Bullet's own test does not).
+    if (from.absolute().x() <= half.x() && from.absolute().y() <= half.y() &&
+        from.absolute().z() <= half.z()) {
+      return false;
+    }
+    btScalar param = fraction_;
+    btVector3 normal;
+    if (btRayAabb(from, to, -half, half, param, normal) && param < fraction_) {
+      fraction_ = param;
+      nearest_ = object;
+      child_ = -1;
+      if (normal.dot(to - from) > 0) normal = -normal;  // the face the ray meets faces it
+      normal_ = pose.getBasis() * normal;
+    }
+    return false;
+  }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    normal = normalInWorldSpace
-                 ? r.m_hitNormalLocal
-                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (r.m_hitFraction >= fraction_) return fraction_;
+    m_closestHitFraction = fraction_ = r.m_hitFraction;
+    m_collisionObject = nearest_ = r.m_collisionObject;
+    child_ = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    normal_ = normalInWorldSpace
+                  ? r.m_hitNormalLocal
+                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return r.m_hitFraction;
   }
 
  private:
   uint32_t mask_;
+  btVector3 from_, to_;
+  // The nearest hit so far; written from needsCollision, which Bullet declares const.
+  mutable btScalar fraction_ = 1;
+  mutable const btCollisionObject* nearest_ = nullptr;
+  mutable int child_ = -1;
+  mutable btVector3 normal_{0, 0, 0};
 };
 
 // Rebuilds a query shape in place when its sizes change (no allocation).
@@ -149,18 +189,18 @@ bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, float maxDistance
   float distance = std::min(maxDistance, kMaxRayDistance);
   Flush();
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * distance);
-  RayCallback callback(mask);
-  // Bullet's default ray test against convex shapes misses long boxes (a street floor) at
-  // scattered points; the GJK cast finds them.
+  RayCallback callback(mask, from, to);
+  // The GJK cast is the more exact one for the boxes inside compound bodies too.
   callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   world_->rayTest(from, to, callback);
-  if (!callback.hasHit()) return false;
+  if (!callback.Hit()) return false;
   if (hit) {
-    float fraction = callback.m_closestHitFraction;
+    float fraction = callback.fraction();
     hit->point = origin + dir * (distance * fraction);
     hit->distance = distance * fraction;
-    hit->normal = ToKl(callback.normal.safeNormalize());
-    hit->collider = ColliderOf(callback.m_collisionObject, callback.child);
+    btVector3 normal = callback.normal();
+    hit->normal = ToKl(normal.safeNormalize());
+    hit->collider = ColliderOf(callback.object(), callback.child());
   }
   return true;
 }
