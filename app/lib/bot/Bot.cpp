@@ -190,7 +190,7 @@ bool Bot::BreakThrough(Vector3 at) {
 
 bool Bot::FetchHealth(GameObject& hero) {
   HealthSystem* health = hero.GetComponent<HealthSystem>();
-  if (!health || health->CurrentHp * 2 > health->MaxHp) return false;
+  if (!health || health->CurrentHp * 3 > health->MaxHp * 2) return false;
   HealthPickup* nearest =
       Nearest<HealthPickup>(20.0f, ReachableFrom(hero.transform().Position())).first;
   if (!nearest) return false;
