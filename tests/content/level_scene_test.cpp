@@ -154,7 +154,7 @@ TEST(GameScene, TheViewKeepsToTheCurrentArenaAndTheStreetsEnds) {
   standAt(4.5f);
   EXPECT_FALSE(InView("Start Wall"));
   standAt(-13.5f);
-  EXPECT_TRUE(InView("Arena 0")) << "the first arena's far side";
+  EXPECT_TRUE(InView({-12.5f, 1, 0})) << "the first arena's far end";
   EXPECT_FALSE(InView({-14.5f, 1, 0})) << "the next arena, along the street's middle";
 
   KillWave(*waves, 0);
