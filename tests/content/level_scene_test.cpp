@@ -212,31 +212,52 @@ TEST(GameScene, BossLevelEndsWithTheBoss) {
   EXPECT_TRUE(boss);
 }
 
-// A wave comes out as figures standing apart: along the street (across the screen) no two
-// enemies of a wave start within a figure's width of each other, whatever their depth, so none
-// is drawn over another.
-TEST(LevelLayouts, TheEnemiesOfAWaveStartApartAlongTheStreet) {
-  constexpr float kFigureWidth = 1.0f;  // a figure with its guard up, fists included
+// A wave comes out as figures standing apart as the camera sees them: from wherever the camera
+// stands on the street before them (it comes from the start of the street), no two enemies of a
+// wave are drawn over one another, whatever their depths.
+TEST(LevelLayouts, TheEnemiesOfAWaveStartApartOnTheScreen) {
+  constexpr float kFigureHalfWidth = 0.5f;  // a figure with its guard up, fists included
+  std::string error;
+  const nlohmann::json camera =
+      kl::engine::ParseJsonFile(std::string(KL_ASSETS_DIR) + "/prefabs/GameCamera.json", error);
+  ASSERT_EQ(error, "");
+  const float cameraZ = camera.at("components")[0].at("distanceToTarget");
   for (const char* file : {"Game.json", "Game2.json", "Game3.json"}) {
-    std::string error;
     nlohmann::json scene =
         kl::engine::ParseJsonFile(std::string(KL_ASSETS_DIR) + "/scenes/" + file, error);
     ASSERT_EQ(error, "") << file;
     for (const nlohmann::json& root : scene.at("objects")) {
       if (!root.contains("children")) continue;
-      std::map<int, float> x;
-      for (const nlohmann::json& child : root.at("children"))
-        if (child.contains("prefab")) x[child.at("id")] = child.at("position")[0];
+      std::map<int, kl::Vector3> at;
+      for (const nlohmann::json& child : root.at("children")) {
+        if (!child.contains("prefab")) continue;
+        const nlohmann::json& p = child.at("position");
+        at[child.at("id")] = {p[0], p[1], p[2]};
+      }
       for (const nlohmann::json& child : root.at("children")) {
         if (!child.contains("components")) continue;
         for (const nlohmann::json& c : child.at("components")) {
           if (c.at("type") != "EnemyWaveSystem") continue;
           for (const nlohmann::json& wave : c.at("EnemyWaves")) {
-            const nlohmann::json& list = wave.at("EnemyList");
-            for (size_t a = 0; a < list.size(); ++a)
-              for (size_t b = a + 1; b < list.size(); ++b)
-                EXPECT_GE(std::fabs(x[list[a]] - x[list[b]]), kFigureWidth)
-                    << file << " " << root.at("name") << " " << wave.at("WaveName");
+            std::vector<kl::Vector3> enemies;
+            float nearest = -1e9f;  // the enemy nearest the street's start
+            for (int id : wave.at("EnemyList")) {
+              enemies.push_back(at[id]);
+              nearest = std::max(nearest, at[id].x);
+            }
+            for (float back : {0.0f, 2.0f, 4.0f, 7.0f, 10.0f}) {
+              const float cameraX = nearest + back;
+              // Where each figure's edges fall across the screen (tangents of the view angle).
+              auto span = [&](kl::Vector3 e, float side) {
+                return (e.x + side * kFigureHalfWidth - cameraX) / (cameraZ - e.z);
+              };
+              for (size_t a = 0; a < enemies.size(); ++a)
+                for (size_t b = a + 1; b < enemies.size(); ++b)
+                  EXPECT_TRUE(span(enemies[a], 1) < span(enemies[b], -1) ||
+                              span(enemies[b], 1) < span(enemies[a], -1))
+                      << file << " " << root.at("name") << " " << wave.at("WaveName") << ", camera "
+                      << back << " before the wave";
+            }
           }
         }
       }

@@ -308,14 +308,18 @@ Json BuildLevel(int g, const Level& level, const Street& street) {
                                          {"enabled", false},
                                          {"size", Vec(1, 4, street.depth + street.sidewalk)}}})}});
     Json enemies = Json::array();
+    int count = 0;
+    for (const Group& group : level.waves[w])
+      count += group.count;
     int k = 0;
     for (const Group& group : level.waves[w]) {
       for (int n = 0; n < group.count; ++n, ++k) {
         const int id = next++;
-        // Each enemy of the wave on a column of its own along the street, so no two figures
-        // start drawn over one another whatever their depth; neighbours on different lanes.
+        // Each enemy of the wave on a column of its own along the street, and each one further
+        // on also nearer the camera: seen from the camera, which comes from the start of the
+        // street, the figures then stand apart at any distance, none drawn over another.
         const double x = arenaStart - L * 0.45 - k * kSpawnSpacing;
-        const double z = (((k * 3) % 5) - 2) * lane;
+        const double z = count == 1 ? 0.0 : -2 * lane + 4 * lane * k / (count - 1);
         children.push_back(
             Json{{"id", id},
                  {"prefab", group.prefab},
