@@ -12,6 +12,7 @@
 #include "core/HealthSystem.h"
 #include "core/PrefKeys.h"
 #include "engine/core/world.h"
+#include "engine/scene/json_reader.h"
 #include "engine/scene/scene_loader.h"
 #include "frontend/gamecontrol.h"
 #include "level/EnemyAI.h"
