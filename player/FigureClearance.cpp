@@ -10,6 +10,10 @@ namespace {
 
 constexpr float kSurface = 0.06f;  // beyond a joint to the drawn surface: hair, fist, shoe (units)
 constexpr float kToe = 0.12f;      // a shoe reaches this far ahead of the ankle, times the height
+// Reaches up to this far from the body's axis are left alone: a standing figure's guard and
+// stride stay about this close, and probing for them on every unit every frame costs more than
+// the few hundredths of a unit they could show in a wall.
+constexpr float kWorthChecking = 0.6f;
 
 }  // namespace
 
@@ -28,9 +32,9 @@ void FigureClearance::LateUpdate() {
     const kl::Vector3 p = transform().TransformPoint(local);
     kl::Vector3 out(p.x - at.x, 0, p.z - at.z);
     const float length = out.Magnitude();
-    if (length < 1e-4f) continue;
-    out = out / length;
     const float reach = length + kSurface;
+    if (reach <= kWorthChecking) continue;
+    out = out / length;
     kl::RaycastHit hit;
     if (!kl::Physics::Raycast({at.x, p.y, at.z}, out, reach, walls, &hit)) continue;
     if (!hit.collider || hit.collider->gameObject().GetComponent<kl::Rigidbody>())
