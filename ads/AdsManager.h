@@ -19,6 +19,8 @@ class AdsManager : public kl::Component {
 
   // The requests made so far, by operation name, in order.
   std::vector<std::string> requests;
+  // The remote switch of the menu's cross-promotion row; "Yes" shows it.
+  std::string CustomAds;
 
   void ShowInterstitial();
   void ShowLevelInterstitial();
@@ -33,7 +35,8 @@ class AdsManager : public kl::Component {
   void Awake() override;
 
   static void Describe(kl::TypeBuilder<AdsManager>& t) {
-    t.Op("ShowInterstitial", &AdsManager::ShowInterstitial)
+    t.Field("CustomAds", &AdsManager::CustomAds)
+        .Op("ShowInterstitial", &AdsManager::ShowInterstitial)
         .Op("ShowLevelInterstitial", &AdsManager::ShowLevelInterstitial)
         .Op("ShowBannerTop", &AdsManager::ShowBannerTop)
         .Op("HideAdmobBannerTop", &AdsManager::HideAdmobBannerTop)

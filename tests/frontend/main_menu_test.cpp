@@ -1,0 +1,264 @@
+// The main menu as the player meets it, built from the game's own "Menu" prefab: the return
+// routing by Nextbtnclick, the level panels and their locks, starting a level, the settings
+// sliders, pause and the web links.
+#include <gtest/gtest.h>
+
+#include "ads/AdsManager.h"
+#include "core/PrefKeys.h"
+#include "engine/core/app_state.h"
+#include "frontend/Links.h"
+#include "frontend/MainMenu.h"
+#include "platform/app.h"
+#include "platform/audio.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "support/test_world.h"
+
+namespace {
+
+bool Shown(const kl::Ref<kl::GameObject>& object) {
+  return object && object->ActiveSelf();
+}
+
+int Requests(const std::string& request) {
+  const auto& r = AdsManager::Instance()->requests;
+  return static_cast<int>(std::count(r.begin(), r.end(), request));
+}
+
+class MainMenuTest : public ::testing::Test {
+ protected:
+  // Builds the menu; `prepare` runs before its first frame (the stored keys it starts from).
+  void Build(const std::function<void()>& prepare = [] {}) {
+    prepare();
+    kl::GameObject* sound = kl::GameObject::Create("Sound");
+    sound->AddComponent<kl::AudioSource>()->playOnAwake = false;
+    kl::GameObject* music = kl::GameObject::Create("Music");
+    music->AddComponent<kl::AudioSource>()->playOnAwake = false;
+    kl::GameObject* root =
+        kl::Instantiate(kl::Resources::Load<kl::Prefab>("Menu"), kl::Vector3::Zero());
+    ASSERT_NE(root, nullptr);
+    menu = root->GetComponent<MainMenu>();
+    ASSERT_NE(menu, nullptr);
+    world.Frames(1);
+  }
+  std::vector<int> Unlocked() {
+    std::vector<int> out;
+    for (int g = 0; g < 60; ++g) {
+      EXPECT_EQ(Shown(menu->Animation1[g]), !Shown(menu->locklevelbtns[g])) << g;
+      if (Shown(menu->Animation1[g])) out.push_back(g);
+    }
+    return out;
+  }
+
+  kl::test::TestWorld world;
+  MainMenu* menu = nullptr;
+};
+
+TEST_F(MainMenuTest, TheMenuDataHoldsEveryListTheCodeIndexes) {
+  Build();
+  EXPECT_EQ(menu->locklevelbtns.size(), 60u);
+  EXPECT_EQ(menu->Animation1.size(), 60u);
+  EXPECT_EQ(menu->instructions.size(), 3u);
+  EXPECT_EQ(menu->backbtnNext.size(), 3u);
+  EXPECT_EQ(Unlocked(), std::vector<int>{}) << "every lock overlay is on at first";
+  EXPECT_EQ(MainMenu::instance->Get(), menu);
+}
+
+struct ReturnCase {
+  int next;      // Nextbtnclick
+  int selected;  // selectedlevel
+  int panel;     // level panel opened (1-3), 0 for the environment selection, -1 for none
+};
+
+class MainMenuReturnTest : public MainMenuTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(MainMenuReturnTest, ANextButtonReturnOpensThePlayedModesListOrAfterItsLastLevelTheStreets) {
+  const ReturnCase& c = GetParam();
+  Build([&] {
+    kl::Prefs::SetInt(PrefKeys::Nextbtnclick, c.next);
+    kl::Prefs::SetInt(PrefKeys::selectedlevel, c.selected);
+  });
+  const kl::Ref<kl::GameObject>* panels[] = {&menu->Mode1LevelPanel, &menu->Mode2LevelPanel,
+                                             &menu->Mode3LevelPanel};
+  for (int m = 1; m <= 3; ++m) {
+    EXPECT_EQ(Shown(*panels[m - 1]), c.panel == m) << "mode " << m;
+    EXPECT_EQ(Shown(menu->backbtnNext[m - 1]), c.panel == m) << "mode " << m;
+  }
+  EXPECT_EQ(Shown(menu->selectenviroment), c.panel == 0);
+  if (c.panel >= 0) {
+    EXPECT_FALSE(kl::Prefs::HasKey(PrefKeys::Nextbtnclick)) << "the hand-over is consumed";
+    EXPECT_FALSE(Shown(menu->Mainmenuplayer));
+    EXPECT_EQ(Requests("HideAdaptiveBannerTop"), 0) << "a return keeps the fresh-entry step out";
+  } else {
+    EXPECT_TRUE(kl::Prefs::HasKey(PrefKeys::Nextbtnclick));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Routing, MainMenuReturnTest,
+                         ::testing::Values(ReturnCase{1, 18, 1}, ReturnCase{1, 19, 0},
+                                           ReturnCase{2, 38, 2}, ReturnCase{2, 39, 0},
+                                           ReturnCase{3, 58, 3}, ReturnCase{3, 59, 0},
+                                           ReturnCase{4, 18, -1}));
+
+TEST_F(MainMenuTest, AModePanelOpensItsOwnButtonsUpToItsFrontierAndSetsTheMode) {
+  Build([] {
+    kl::Prefs::SetInt(PrefKeys::unlocklevel, 7);
+    kl::Prefs::SetInt(PrefKeys::unlocklevelMode2, 21);
+    kl::Prefs::SetInt(PrefKeys::unlocklevelMode3, 40);
+  });
+  menu->mode1levels();
+  EXPECT_EQ(Unlocked(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << "modes 2 and 3 untouched";
+  EXPECT_TRUE(Shown(menu->Mode1LevelPanel));
+  EXPECT_TRUE(Shown(menu->Toppanel));
+  EXPECT_TRUE(Shown(menu->instructions[0]));
+  EXPECT_FALSE(Shown(menu->selectenviroment));
+  EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::whichmode), 1);
+
+  menu->mode2levels();
+  EXPECT_TRUE(kl::Log::Contains("we have unlocked mode twos 21"));
+  EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::whichmode), 2);
+  EXPECT_EQ(Unlocked(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 20, 21}));
+}
+
+struct LoadCase {
+  int level;
+  const char* logged;  // the info line naming the scheduled loader; nullptr for none
+  const char* loader;  // the loader scheduled on the environment selection
+};
+
+class MainMenuLoadTest : public MainMenuTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(MainMenuLoadTest, ALevelButtonStoresTheLevelAndSchedulesItsModesLoader) {
+  const LoadCase& c = GetParam();
+  Build();
+  menu->mode1levels();
+  menu->Loadlevel(c.level);
+  EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::selectedlevel), c.level);
+  EXPECT_FALSE(Shown(menu->Mode1LevelPanel));
+  EXPECT_FALSE(Shown(menu->Toppanel));
+  EXPECT_TRUE(Shown(menu->loadingpanelmainmenu));
+  EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::whichmode), 1)
+      << "the mode is the panel's, not the level's";
+  if (c.logged) {
+    EXPECT_TRUE(kl::Log::Contains(c.logged));
+    // The environment selection is not part of this run, so the scheduling step names it.
+    EXPECT_TRUE(kl::Log::Contains(std::string("no CharSelection instance: ") + c.loader));
+  } else {
+    EXPECT_FALSE(kl::Log::Contains("selectedlevelNO"));
+    EXPECT_FALSE(kl::Log::Contains("CharSelection"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, MainMenuLoadTest,
+                         ::testing::Values(LoadCase{0, "selectedlevelNO10", "loadMode1"},
+                                           LoadCase{19, "selectedlevelNO119", "loadMode1"},
+                                           LoadCase{20, "selectedlevelNO220", "loadMode2"},
+                                           LoadCase{59, "selectedlevelNO359", "loadMode3"},
+                                           LoadCase{60, nullptr, nullptr},
+                                           LoadCase{-1, nullptr, nullptr}));
+
+TEST_F(MainMenuTest, TheSlidersSetTheirSourcesAndAreStoredAndReadBack) {
+  Build([] {
+    kl::Prefs::SetFloat(PrefKeys::MusicVolume, 0.5f);
+    kl::Prefs::SetFloat(PrefKeys::SoundVolume, 0.25f);
+  });
+  EXPECT_FLOAT_EQ(menu->musicSlider->Value(), 0.5f);
+  EXPECT_FLOAT_EQ(menu->soundSlider->Value(), 0.25f);
+  menu->musicSlider->SetValue(0.8f);
+  menu->soundSlider->SetValue(0.1f);
+  EXPECT_FLOAT_EQ(kl::Prefs::GetFloat(PrefKeys::MusicVolume), 0.8f);
+  EXPECT_FLOAT_EQ(kl::Prefs::GetFloat(PrefKeys::SoundVolume), 0.1f);
+  EXPECT_FLOAT_EQ(kl::GameObject::Find("Music")->GetComponent<kl::AudioSource>()->volume, 0.8f);
+  EXPECT_FLOAT_EQ(kl::GameObject::Find("Sound")->GetComponent<kl::AudioSource>()->volume, 0.1f);
+  EXPECT_TRUE(kl::Log::Contains("setting music volume"));
+}
+
+TEST_F(MainMenuTest, PauseWaitsUnderTheOverlayThenFreezesTheGameUntilResumed) {
+  Build();
+  menu->pause();
+  EXPECT_TRUE(Shown(menu->PleaseWait));
+  EXPECT_FALSE(Shown(menu->Pausepanel)) << "never at once";
+  world.Seconds(1.4);
+  EXPECT_EQ(Requests("ShowLevelInterstitial"), 0);
+  world.Seconds(0.2);
+  EXPECT_EQ(Requests("ShowLevelInterstitial"), 1);
+  world.Seconds(1.3);
+  EXPECT_FALSE(Shown(menu->Pausepanel));
+  world.Seconds(0.2);
+  EXPECT_TRUE(Shown(menu->Pausepanel));
+  EXPECT_FALSE(Shown(menu->PleaseWait));
+  EXPECT_EQ(kl::Time::TimeScale(), 0.0f);
+  menu->resume();
+  EXPECT_EQ(kl::Time::TimeScale(), 1.0f);
+  EXPECT_FALSE(Shown(menu->Pausepanel));
+}
+
+TEST_F(MainMenuTest, ALinkOpensOnlyWithTheNetworkAndThenClosesItsPanel) {
+  Build();
+  const Links* links = Links::Get();
+  ASSERT_NE(links, nullptr);
+  ASSERT_EQ(links->crossPromotion.size(), 5u);
+  auto& opened = kl::engine::AppState::Get().opened;
+  kl::GameObject* panel = kl::GameObject::Create("RatePanel");
+  menu->RateUspanel = panel;
+
+  kl::Application::SetInternetReachability(kl::Reachability::NotReachable);
+  menu->Rateus();
+  menu->CustomAds(2);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(panel->ActiveSelf());
+  EXPECT_TRUE(kl::Log::Contains("Error. Check internet connection!"));
+
+  kl::Application::SetInternetReachability(kl::Reachability::ViaCarrierDataNetwork);
+  menu->Rateus();
+  menu->CustomAds(2);
+  menu->CustomAds(5);
+  EXPECT_EQ(opened, (std::vector<std::string>{links->rateUs, links->crossPromotion[2]}));
+  EXPECT_FALSE(panel->ActiveSelf());
+}
+
+TEST_F(MainMenuTest, CoinButtonsAskForTheirRewardIndex) {
+  Build();
+  menu->Watchvideoad();
+  menu->DoubleUpCoins();
+  menu->WatchvideoadForCharacter();
+  menu->WatchvideoadForMove();
+  menu->TwoXCoins();
+  menu->ThreeXCoins();
+  menu->FourXCoins();
+  menu->FiveXCoins();
+  std::vector<std::string> asked;
+  for (const std::string& r : AdsManager::Instance()->requests) {
+    if (r.starts_with("ShowRewardBasedVideo")) asked.push_back(r);
+  }
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"ShowRewardBasedVideo 0", "ShowRewardBasedVideo 4",
+                                      "ShowRewardBasedVideo 5", "ShowRewardBasedVideo 6",
+                                      "ShowRewardBasedVideo 9", "ShowRewardBasedVideo 10",
+                                      "ShowRewardBasedVideo 11", "ShowRewardBasedVideo 12"}));
+}
+
+TEST_F(MainMenuTest, ASkippedLastLevelOfAModeLandsOnTheStreets) {
+  Build();
+  kl::Prefs::SetInt(PrefKeys::Nextbtnclick, 2);
+  kl::Prefs::SetInt(PrefKeys::selectedlevel, 39);
+  menu->AfterCompleteNextBtn();
+  EXPECT_FALSE(kl::Prefs::HasKey(PrefKeys::Nextbtnclick));
+  EXPECT_TRUE(Shown(menu->selectenviroment));
+  EXPECT_TRUE(Shown(menu->Backbtnmodeselect));
+  EXPECT_FALSE(Shown(menu->Mode2LevelPanel));
+  EXPECT_TRUE(kl::Log::Contains("no CharSelection instance: Enviroment3SelectionLevel skipped"));
+  EXPECT_EQ(kl::Application::SleepTimeout(), -1);
+
+  kl::Prefs::SetInt(PrefKeys::Nextbtnclick, 2);
+  kl::Prefs::SetInt(PrefKeys::selectedlevel, 25);
+  menu->AfterCompleteNextBtn();
+  EXPECT_TRUE(Shown(menu->Mode2LevelPanel));
+  EXPECT_EQ(Shown(menu->backbtnNext[0]) + Shown(menu->backbtnNext[1]) * 2 +
+                Shown(menu->backbtnNext[2]) * 4,
+            2)
+      << "only mode 2's back button";
+}
+
+}  // namespace
