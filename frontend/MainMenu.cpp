@@ -4,6 +4,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/PrefKeys.h"
+#include "frontend/LoadingMainMenu.h"
 #include "frontend/MenuPeer.h"
 #include "platform/app.h"
 #include "platform/audio.h"
@@ -119,7 +120,11 @@ void MainMenu::Loadlevel(int i) {
   SetShown(Mainmenupanel, false);
   SetShown(Mainmenuplayer, false);
   SetShown(loadingpanelmainmenu, true);
-  MenuPeer::Call(kWho, "LoadingMainMenu", "EnableInvoke");
+  if (LoadingMainMenu* overlay = LoadingMainMenu::Instance->Get()) {
+    overlay->EnableInvoke();
+  } else {
+    kl::Log::Error("MainMenu: no LoadingMainMenu instance: EnableInvoke skipped");
+  }
   for (int mode = 1; mode <= 3; ++mode) {
     if (kl::GameObject* panel = LevelPanel(mode)) panel->SetActive(false);
   }

@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/PrefKeys.h"
+#include "frontend/AnimationScenecontroller.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuPeer.h"
 #include "platform/log.h"
@@ -34,7 +35,12 @@ int Mode() {
 // Leaving the cut-scene scene: every screen closes and its environment is hidden.
 void LeaveAnimationScene(UIManager& ui) {
   ui.DisableAllScreens();
-  MenuPeer::Call(kWho, "AnimationScenecontroller", "EnviromentAnimation");
+  if (AnimationScenecontroller* scene = AnimationScenecontroller::Instance->Get()) {
+    scene->EnviromentAnimation();
+  } else {
+    kl::Log::Error(
+        "GameOverScrn: no AnimationScenecontroller instance: EnviromentAnimation skipped");
+  }
 }
 
 void SwapBannersForPlay() {

@@ -154,14 +154,17 @@ TEST(StartScene, LoadingBarFillsByAThousandthAFrameUpToFull) {
   kl::test::TestWorld w;
   kl::Prefs::SetInt(PrefKeys::privacy, 1);
   StartScene start(w);
-  const kl::Image* fill = nullptr;
+  kl::Image* fill = nullptr;
   for (kl::Image* image : start.splash().loadingPanel->GetComponentsInChildren<kl::Image>())
     if (image->imageType == kl::ImageType::Filled) fill = image;
   ASSERT_NE(fill, nullptr);
   const float before = fill->FillAmount();
   w.Frames(100);
   EXPECT_NEAR(fill->FillAmount() - before, 0.1f, 1e-4f);
-  w.Frames(1000);
+  // The menu scene replaces this one 10 s in, before a thousandth a frame fills the bar: the
+  // cap is seen from a nearly full bar.
+  fill->SetFillAmount(0.995f);
+  w.Frames(10);
   EXPECT_FLOAT_EQ(fill->FillAmount(), 1.0f);
 }
 
