@@ -5,6 +5,13 @@
 // a rewarded ad for coins. It lives in the interface hierarchy that survives scene loads, so it
 // exists once per run; level play reaches it through `instance`.
 //
+// Where it lives: the prefab "Menu" (this component, the level panels, the hero on show, the
+// top bar, settings, pause and the overlays) is a child of the interface prefab "UI", so the
+// menu exists wherever the interface does, also in a level started on its own, and survives
+// scene loads with it. The main panel and the dialogs it opens sit in "UI" itself, because the
+// main panel is also the interface manager's screen "Mainmenupanel"; "UI" sets this
+// component's references to them, and to the skip button of its game-over screen.
+//
 // Its operations are split by concern: life cycle and level selection (MainMenu.cpp), panel
 // navigation and pause (MainMenuPanels.cpp), settings, links and rewarded ads
 // (MainMenuServices.cpp).
