@@ -108,8 +108,9 @@ void MenuFocus::MoveFocus(kl::Vector2 direction, const std::vector<kl::Button*>&
   for (kl::Button* b : seen) {
     kl::Vector2 d = Centre(*b) - from;
     float along = d.x * direction.x + d.y * direction.y;
-    if (along <= 1) continue;
     float across = std::fabs(d.x * direction.y - d.y * direction.x);
+    // Only buttons within 45 degrees of the direction are steps in it.
+    if (along <= 1 || across > along) continue;
     float score = along + 2 * across;
     if (score < bestScore) {
       bestScore = score;
