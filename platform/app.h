@@ -24,7 +24,11 @@ void SetScreenSize(int width, int height);
 // Seconds of inactivity before the screen sleeps; -1 never.
 int SleepTimeout();
 void SetSleepTimeout(int seconds);
+// The operating system's description ("Linux 6.1.0" on a desktop, or what SetOperatingSystem
+// gave).
 std::string OperatingSystem();
+// Replaces the description (a stand-in playing a device); empty restores this machine's.
+void SetOperatingSystem(std::string description);
 // Whether the window has input focus (always true headless unless a script says otherwise).
 bool Focused();
 }  // namespace Application

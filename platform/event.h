@@ -40,6 +40,11 @@ class Event {
     Unsubscribe(owner, MethodTag(method));
   }
 
+  // Removes every callback.
+  void Clear() {
+    Replace([](List& l) { l.clear(); });
+  }
+
   bool HasListeners() const { return !list_.load()->empty(); }
   size_t ListenerCount() const { return list_.load()->size(); }
 

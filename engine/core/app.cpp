@@ -77,7 +77,12 @@ bool Application::Focused() {
   return S().focused;
 }
 
+void Application::SetOperatingSystem(std::string description) {
+  S().operatingSystem = std::move(description);
+}
+
 std::string Application::OperatingSystem() {
+  if (!S().operatingSystem.empty()) return S().operatingSystem;
   utsname u{};
   if (uname(&u) != 0) return "Linux";
   return std::string(u.sysname) + " " + u.release;

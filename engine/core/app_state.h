@@ -18,6 +18,7 @@ struct AppState {
   bool launchOpener = false;
   std::string opener = "xdg-open";  // the program given each address as its one argument
   std::vector<std::string> opened;  // every address handed to the system
+  std::string operatingSystem;      // the description a stand-in set; empty: this machine's
 
   static AppState& Get();
   void Reset() { *this = AppState(); }
