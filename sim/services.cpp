@@ -1,0 +1,65 @@
+#include "sim/services.h"
+
+#include "engine/core/world.h"
+#include "platform/app.h"
+
+namespace kl::sim {
+
+namespace {
+Services* g_current = nullptr;
+}
+
+Services::State::State(const Settings& settings, bool settle)
+    : worker(std::make_unique<Worker>(settle)),
+      check(*worker, settings.cloud),
+      remote(*worker, settings),
+      messaging(*worker, settings.cloud.token),
+      android(settings.android) {}
+
+// Releases the worker's due jobs at the end of each frame; outlives the stand-ins harmlessly.
+class Services::FrameHook : public System {
+ public:
+  FrameHook(World& world, std::weak_ptr<State> state) : world_(world), state_(std::move(state)) {}
+  void EndOfFrame() override {
+    std::shared_ptr<State> s = state_.lock();
+    if (!s) return;
+    const double now = world_.time().realTime;
+    s->remote.Tick(now);
+    s->messaging.Poll();
+    s->worker->Release(now);
+  }
+
+ private:
+  World& world_;
+  std::weak_ptr<State> state_;
+};
+
+Services::Services(World& world, Settings settings, bool settle)
+    : state_(std::make_shared<State>(settings, settle)) {
+  world.AddSystem(std::make_unique<FrameHook>(world, state_));
+  Cloud::Installed() = {&state_->check, &state_->remote, &state_->messaging};
+  Android::Installed() = &state_->android;
+  Application::SetOperatingSystem(OperatingSystemFor(settings.android.sdk));
+  g_current = this;
+}
+
+Services::~Services() {
+  if (g_current == this) g_current = nullptr;
+  Cloud::Installed() = {};
+  Android::Installed() = nullptr;
+  Application::SetOperatingSystem("");
+  state_.reset();
+}
+
+Services* Services::Current() {
+  return g_current;
+}
+
+bool Services::SetAndroid(const std::string& name, const std::string& value, std::string& error) {
+  if (!state_->android.Set(name, value, error)) return false;
+  if (name == "sdk")
+    Application::SetOperatingSystem(OperatingSystemFor(state_->android.Settings().sdk));
+  return true;
+}
+
+}  // namespace kl::sim
