@@ -45,7 +45,9 @@ kl::Routine FirebaseInitializer::Initialize() {
     checker->CheckAndFixDependencies(
         [finished](kl::Cloud::DependencyStatus) { finished->store(true); });
   }
-  co_await kl::Until{[finished] { return finished->load(); }};
+  // The routine's frame keeps `finished` alive for as long as the wait can be checked.
+  std::atomic<bool>* flag = finished.get();
+  co_await kl::Until{[flag] { return flag->load(); }};
   dependencyStatus = static_cast<int32_t>(kl::Cloud::DependencyStatus::Available);
   if (OnFirebaseInitialize->HasListeners()) {
     OnFirebaseInitialize->Raise();

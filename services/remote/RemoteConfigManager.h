@@ -53,6 +53,9 @@ class RemoteConfigManager : public kl::Component {
   double GetDoubleValue(RemoteConfigParameterName name) const;
   std::string GetStringValue(RemoteConfigParameterName name) const;
   bool GetBoolValue(RemoteConfigParameterName name) const;
+  // Whether an on/off switch is on: only the exact text "Yes" is (the gates of the ad formats
+  // and of the menu's cross-promotion).
+  bool IsOn(RemoteConfigParameterName name) const { return GetStringValue(name) == "Yes"; }
   // The parameter of that name, or nullptr.
   RemoteConfigParameter* GetParameter(RemoteConfigParameterName name) const;
 
