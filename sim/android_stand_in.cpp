@@ -237,6 +237,18 @@ Android::Result AndroidStandIn::Call(const Android::Handle& handle, std::string_
   return Android::Result::Fail(Missing("Method", cls, method));
 }
 
+Android::Result AndroidStandIn::Get(const Android::Handle& handle, std::string_view field) {
+  auto* object = dynamic_cast<Object*>(handle.get());
+  if (!object)
+    return Android::Result::Fail("java.lang.NullPointerException: " + std::string(field));
+  calls_.push_back(object->className + "." + std::string(field));
+  if (object->className == kMemoryInfo && (field == "availMem" || field == "totalMem")) {
+    auto it = object->fields.find(std::string(field));
+    return {it == object->fields.end() ? Android::Value(int64_t{0}) : it->second, ""};
+  }
+  return Android::Result::Fail(Missing("Field", object->className, field));
+}
+
 Android::Result AndroidStandIn::CallPrefs(std::string_view method,
                                           const std::vector<Android::Value>& args) {
   if (method == "clear") {

@@ -115,6 +115,11 @@ void RemoteConfigStandIn::SetFetch(double delay, FetchOutcome outcome) {
   outcome_ = outcome;
 }
 
+void RemoteConfigStandIn::SetFetchOutcome(FetchOutcome outcome) {
+  std::lock_guard guard(lock_);
+  outcome_ = outcome;
+}
+
 int RemoteConfigStandIn::Fetches() const {
   std::lock_guard guard(lock_);
   return fetches_;

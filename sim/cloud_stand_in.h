@@ -48,6 +48,8 @@ class RemoteConfigStandIn : public Cloud::RemoteConfigClient {
   void Serve(const std::string& key, const std::string& value);
   // How the fetches that start from now on complete (a negative delay: never).
   void SetFetch(double delay, FetchOutcome outcome);
+  // How they complete, after the delay already set.
+  void SetFetchOutcome(FetchOutcome outcome);
   int Fetches() const;  ///< fetches started so far
   // Main thread, each frame: the run's clock, by which the cache's age is measured.
   void Tick(double now);

@@ -20,6 +20,7 @@
 #include "engine/scene/asset_cache.h"
 #include "platform/app.h"
 #include "platform/prefs.h"
+#include "sim/services.h"
 
 namespace kl::app {
 
@@ -37,11 +38,17 @@ int CheckAvailable(const Options& o) {
                  "without --window)\n";
     return 2;
   }
-  if (!o.remoteConfig.empty() || !o.services.empty()) {
-    std::cerr << "--remote-config, --services: the service stand-ins are not in this build; "
-                 "the files are not used\n";
-  }
   return 0;
+}
+
+// The stand-ins' behaviour from --services and the served values from --remote-config.
+// Returns false (with the reason in `error`) when a file cannot be used.
+bool ReadStandInSettings(const Options& o, sim::Settings& settings, std::string& error) {
+  if (!o.services.empty()) error = sim::ReadServicesFile(o.services, settings);
+  if (error.empty() && !o.remoteConfig.empty())
+    error = sim::ReadRemoteConfigFile(o.remoteConfig, settings);
+  if (!error.empty()) error = script::CutLongWords(error);
+  return error.empty();
 }
 
 // A store that another process holds is refused to every run: two writers would each work from
@@ -123,9 +130,15 @@ int Run(const Options& o) {
     }
   }
 
+  std::string error;
+  sim::Settings standIns;
+  if (!ReadStandInSettings(o, standIns, error)) {
+    std::cerr << error << '\n';
+    return 2;
+  }
+
   engine::RunOptions run;
   run.seed = o.seed;
-  std::string error;
   if (!PrefsFile(o, run.prefsFile, error)) {
     std::cerr << error << '\n';
     return 2;
@@ -133,6 +146,9 @@ int Run(const Options& o) {
   engine::Runtime runtime(run);
   World& world = runtime.world();
   if (int status = CheckStore(o)) return status;
+  // On the virtual clock each frame waits for the stand-ins' answers due in it, so runs repeat
+  // exactly; the windowed game never waits for them.
+  sim::Services services(world, standIns, o.Headless());
   if (o.offline) Application::SetInternetReachability(Reachability::NotReachable);
   bot::SetArenaEnemyCount(o.enemies);
   if (!LoadFirstScene(world, o.scene)) return 2;

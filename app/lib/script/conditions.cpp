@@ -1,11 +1,13 @@
 #include "app/lib/script/conditions.h"
 
 #include "app/lib/script/compare.h"
+#include "app/lib/script/mark.h"
 #include "app/lib/script/target.h"
 #include "app/lib/script/words.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene/json_reader.h"
+#include "platform/app.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
@@ -168,25 +170,40 @@ ConditionReader ActiveCondition(bool wantActive) {
   };
 }
 
-// log "TEXT"
+// log "TEXT" [count OP N] [since mark]
 Condition LogCondition(const Words& words, std::string& error) {
-  if (words.size() != 1) {
-    error = "expected log \"TEXT\" (quote text with blanks)";
+  CountTail tail;
+  if (words.empty() || !ReadCountTail(words, 1, tail, error)) {
+    if (error.empty()) error = "expected log \"TEXT\" (quote text with blanks)";
     return {};
   }
   std::string text = words[0];
-  return [text]() -> Check {
-    if (Log::Contains(text)) return {true, ""};
+  return [text, tail]() -> Check {
     std::vector<LogLine> lines = Log::Lines();
+    const size_t from = tail.sinceMark ? std::min(CurrentMark().logLines, lines.size()) : 0;
+    size_t found = 0;
+    for (size_t i = from; i < lines.size(); ++i)
+      found += lines[i].text.find(text) != std::string::npos ? 1 : 0;
+    if (tail.counted || tail.sinceMark) return CountCheck(tail, found, "lines containing it");
+    if (found > 0) return {true, ""};
     return {false, lines.empty() ? "no log lines"
                                  : std::to_string(lines.size()) + " log lines, the last: " +
                                        engine::JsonText(lines.back().text)};
   };
 }
 
+// quit
+Condition QuitCondition(const Words& words, std::string& error) {
+  if (!words.empty()) {
+    error = "quit takes no words";
+    return {};
+  }
+  return []() -> Check { return {Application::QuitRequested(), "the game has not asked to quit"}; };
+}
+
 [[maybe_unused]] const bool kRegistered =
-    RegisterCondition("prefs", PrefsCondition) && RegisterCondition("scene", SceneCondition) &&
-    RegisterCondition("count", CountCondition) &&
+    RegisterCondition("quit", QuitCondition) && RegisterCondition("prefs", PrefsCondition) &&
+    RegisterCondition("scene", SceneCondition) && RegisterCondition("count", CountCondition) &&
     RegisterCondition("active", ActiveCondition(true)) &&
     RegisterCondition("inactive", ActiveCondition(false)) && RegisterCondition("log", LogCondition);
 

@@ -3,6 +3,7 @@
 // sound the recorder kept).
 #include <nlohmann/json.hpp>
 
+#include "app/lib/script/mark.h"
 #include "app/lib/script/registry.h"
 #include "engine/audio/audio_system.h"
 #include "engine/scene/json_reader.h"
@@ -21,18 +22,21 @@ const engine::AudioRecorder* Recorder() {
   return audio ? &audio->Recorder() : nullptr;
 }
 
+// sound NAME [since mark]
 Condition ReadSound(const Words& words, std::string& error) {
-  if (words.size() != 1) {
+  const bool sinceMark = words.size() == 3 && words[1] == "since" && words[2] == "mark";
+  if (words.size() != 1 && !sinceMark) {
     error = "expected sound NAME";
     return {};
   }
   std::string name = words[0];
-  return [name]() -> Check {
+  return [name, sinceMark]() -> Check {
     const engine::AudioRecorder* recorder = Recorder();
     if (!recorder) return {false, "no sound system"};
-    size_t since = std::min(*g_seenAtExpect, recorder->Count());
+    size_t since = std::min(sinceMark ? CurrentMark().sounds : *g_seenAtExpect, recorder->Count());
     if (!recorder->Named(name, since).empty()) return {true, ""};
-    if (since == recorder->Count()) return {false, "no sound since the last expect"};
+    if (since == recorder->Count())
+      return {false, sinceMark ? "no sound since the mark" : "no sound since the last expect"};
     std::string played;
     for (size_t i = since; i < recorder->Count() && i < since + kListedAtMost; ++i) {
       if (const engine::PlayedSound* s = recorder->Find(i))
