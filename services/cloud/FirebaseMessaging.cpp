@@ -33,28 +33,28 @@ void FirebaseMessaging::Start() {
   if (cloud && cloud->isInitialized()) {
     InitializeFirebase();
   } else {
-    FirebaseInitialize::OnFirebaseInitialize->Subscribe(this,
-                                                        &FirebaseMessaging::InitializeFirebase);
+    FirebaseInitialize::OnFirebaseInitialize->Subscribe(this, [this] { InitializeFirebase(); });
   }
 }
 
+// Subscriptions here are keyed by this component alone, with no per-method tag: this runs on the
+// dependency check's worker thread too, and the tags are made on first use.
 void FirebaseMessaging::InitializeFirebase() {
-  FirebaseInitialize::OnFirebaseInitialize->Unsubscribe(this,
-                                                        &FirebaseMessaging::InitializeFirebase);
+  FirebaseInitialize::OnFirebaseInitialize->Unsubscribe(this);
   if (inited.exchange(true)) return;
   if (kl::Cloud::MessagingClient* client = kl::Cloud::Installed().messaging) {
-    client->MessageReceived().Subscribe(this, &FirebaseMessaging::OnMessageReceived);
-    client->TokenReceived().Subscribe(this, &FirebaseMessaging::OnTokenReceived);
+    client->MessageReceived().Subscribe(
+        this, [this](const kl::Cloud::PushMessage& m) { OnMessageReceived(m); });
+    client->TokenReceived().Subscribe(this, [this](const std::string& t) { OnTokenReceived(t); });
   }
   kl::Log::Info("Firebase Messaging Initialized");
 }
 
 void FirebaseMessaging::OnDestroy() {
-  FirebaseInitialize::OnFirebaseInitialize->Unsubscribe(this,
-                                                        &FirebaseMessaging::InitializeFirebase);
+  FirebaseInitialize::OnFirebaseInitialize->Unsubscribe(this);
   if (kl::Cloud::MessagingClient* client = kl::Cloud::Installed().messaging) {
-    client->MessageReceived().Unsubscribe(this, &FirebaseMessaging::OnMessageReceived);
-    client->TokenReceived().Unsubscribe(this, &FirebaseMessaging::OnTokenReceived);
+    client->MessageReceived().Unsubscribe(this);
+    client->TokenReceived().Unsubscribe(this);
   }
 }
 
