@@ -9,8 +9,8 @@ namespace {
 Services* g_current = nullptr;
 }
 
-Services::State::State(const Settings& settings, bool settle)
-    : worker(std::make_unique<Worker>(settle)),
+Services::State::State(World& world, const Settings& settings, bool settle)
+    : worker(std::make_unique<Worker>(settle, [&world] { return world.time().realTime; })),
       check(*worker, settings.cloud),
       remote(*worker, settings),
       messaging(*worker, settings.cloud.token),
@@ -35,7 +35,7 @@ class Services::FrameHook : public System {
 };
 
 Services::Services(World& world, Settings settings, bool settle)
-    : state_(std::make_shared<State>(settings, settle)) {
+    : state_(std::make_shared<State>(world, settings, settle)) {
   world.AddSystem(std::make_unique<FrameHook>(world, state_));
   Cloud::Installed() = {&state_->check, &state_->remote, &state_->messaging};
   Android::Installed() = &state_->android;

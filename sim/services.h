@@ -40,7 +40,7 @@ class Services {
 
  private:
   struct State {
-    State(const Settings& settings, bool settle);
+    State(World& world, const Settings& settings, bool settle);
     // The worker goes first: its jobs reach into the stand-ins below.
     ~State() { worker.reset(); }
     std::unique_ptr<Worker> worker;

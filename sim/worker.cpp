@@ -6,7 +6,11 @@
 
 namespace kl::sim {
 
-Worker::Worker(bool settle) : settle_(settle), thread_([this] { Loop(); }) {}
+Worker::Worker(bool settle, std::function<double()> clock)
+    : settle_(settle),
+      clock_(std::move(clock)),
+      mainThread_(std::this_thread::get_id()),
+      thread_([this] { Loop(); }) {}
 
 Worker::~Worker() {
   {
@@ -19,8 +23,10 @@ Worker::~Worker() {
 
 void Worker::After(double delay, std::function<void()> job) {
   if (delay < 0) return;
+  const bool main = std::this_thread::get_id() == mainThread_;
+  const double now = main ? clock_() : 0;
   std::lock_guard guard(lock_);
-  waiting_.push_back({now_ + delay, std::move(job)});
+  waiting_.push_back({(main ? now : now_) + delay, std::move(job)});
 }
 
 size_t Worker::Pending() const {

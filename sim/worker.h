@@ -15,15 +15,18 @@ namespace kl::sim {
 
 class Worker {
  public:
-  // `settle`: Release waits until the released jobs have run (deterministic runs).
-  explicit Worker(bool settle);
+  // `settle`: Release waits until the released jobs have run (deterministic runs). `clock`
+  // reads the run's clock now; it is called on the thread that creates the worker (the main
+  // thread) only.
+  Worker(bool settle, std::function<double()> clock);
   // Stops the thread; jobs not yet run are dropped.
   ~Worker();
   Worker(const Worker&) = delete;
   Worker& operator=(const Worker&) = delete;
 
-  // Runs `job` on the worker once `delay` seconds of clock time have passed since the last
-  // release (the current frame). A negative delay never comes due. Any thread.
+  // Runs `job` on the worker once `delay` seconds of clock time have passed: counted from now on
+  // the main thread, from the last release on other threads. A negative delay never comes due.
+  // Any thread.
   void After(double delay, std::function<void()> job);
   // Main thread, once a frame: the clock is `now`; hands over every job due by then (also those
   // that released jobs queue, when they are due at once) and, when settling, waits for them.
@@ -39,6 +42,8 @@ class Worker {
   void Loop();
 
   const bool settle_;
+  const std::function<double()> clock_;
+  const std::thread::id mainThread_;
   mutable std::mutex lock_;
   std::condition_variable wake_;  // the thread: work to do or stop
   std::condition_variable idle_;  // the main thread: released work done
