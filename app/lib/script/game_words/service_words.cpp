@@ -2,6 +2,7 @@
 // dependency checks complete, the Android figures, push messages and tokens, the time scale;
 // and the conditions on what the game asked of the system (addresses opened, the share sheet,
 // permissions, the preference plug-in), `timescale OP X` and `not COND`.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -244,13 +245,34 @@ Condition ReadNot(const Words& words, std::string& error) {
   };
 }
 
+// The dump's "services" section: what the game asked of the system through the stand-ins.
+std::string DumpServices() {
+  nlohmann::json out = nlohmann::json::object();
+  out["opened"] = engine::AppState::Get().opened;
+  if (sim::Services* s = sim::Services::Current()) {
+    nlohmann::json shares = nlohmann::json::array();
+    for (const sim::Shared& sh : s->Android().Shares())
+      shares.push_back({{"text", sh.text}, {"subject", sh.subject}, {"chooser", sh.chooser}});
+    out["shared"] = shares;
+    out["permissionsRequested"] = s->Android().PermissionRequests();
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const auto& [key, value] : s->Android().PluginPrefs())
+      std::visit([&](const auto& v) { prefs[key] = v; }, value);
+    out["pluginPrefs"] = prefs;
+    out["fetches"] = s->Remote().Fetches();
+    out["dependencyChecks"] = s->Check().Started();
+  }
+  return engine::JsonText(out);
+}
+
 [[maybe_unused]] const bool kServiceWords =
     RegisterCommand("remote", ReadRemote) && RegisterCommand("cloud", ReadCloud) &&
     RegisterCommand("android", ReadAndroid) && RegisterCommand("push", ReadPush) &&
     RegisterCommand("timescale", ReadTimescale) && RegisterCondition("opened", ReadOpened) &&
     RegisterCondition("shared", ReadShared) && RegisterCondition("permission", ReadPermission) &&
     RegisterCondition("android", ReadAndroidPref) &&
-    RegisterCondition("timescale", ReadTimescaleCondition) && RegisterCondition("not", ReadNot);
+    RegisterCondition("timescale", ReadTimescaleCondition) && RegisterCondition("not", ReadNot) &&
+    RegisterDumpSection("services", DumpServices);
 
 }  // namespace
 }  // namespace kl::script
