@@ -5,6 +5,7 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "services/remote/RemoteConfigManager.h"
+#include "services/remote/adapters/EmptyRemoteAdapter.h"
 #include "services/remote/adapters/FirebaseRemoteAdapter.h"
 #include "services_world.h"
 
@@ -187,6 +188,34 @@ TEST_F(RemoteConfigTest, ASecondManagerDestroysItsOwnObject) {
   EXPECT_EQ(kl::GameObject::Find("LaterManager"), nullptr);
   EXPECT_EQ(RemoteConfigManager::Instance(), manager);
   EXPECT_EQ(kl::FindObjectsOfType<RemoteConfigManager>(true).size(), 1u);
+}
+
+TEST(EmptyRemoteAdapterTest, CompletesAtOnceAndConvertsEachValueToItsTypeWhereItCan) {
+  Halvane::RemoteData::Adapters::EmptyRemoteAdapter adapter;
+  int loaded = 0;
+  adapter.StartLoadRemoteConfig({}, [&loaded] { ++loaded; });
+  EXPECT_EQ(loaded, 1);
+  using T = RemoteConfigParameterType;
+  using Halvane::RemoteData::RemoteValue;
+  struct Case {
+    RemoteValue value;
+    T type;
+    RemoteValue expected;
+  };
+  const Case cases[] = {
+      {std::string("42"), T::Long, int64_t{42}},
+      {std::string("0,5"), T::Double, 0.5},
+      {std::string("true"), T::Boolean, true},
+      {std::string("many"), T::Long, std::string("many")},
+      {int64_t{3}, T::String, std::string("3")},
+      {int64_t{0}, T::Boolean, false},
+  };
+  std::vector<Halvane::RemoteData::RemoteConfigParameter> table;
+  for (const Case& c : cases)
+    table.push_back({"k", c.value, N::CustomAds, c.type});
+  adapter.ReadConfig(table);
+  for (size_t i = 0; i < table.size(); ++i)
+    EXPECT_EQ(table[i].Value, cases[i].expected) << i;
 }
 
 }  // namespace
