@@ -45,12 +45,12 @@ class Event {
     Replace([](List& l) { l.clear(); });
   }
 
-  bool HasListeners() const { return !list_.load()->empty(); }
-  size_t ListenerCount() const { return list_.load()->size(); }
+  bool HasListeners() const { return !Snapshot()->empty(); }
+  size_t ListenerCount() const { return Snapshot()->size(); }
 
   // Calls every callback subscribed when the raise began, in order.
   void Raise(Args... args) const {
-    std::shared_ptr<const List> snapshot = list_.load();
+    std::shared_ptr<const List> snapshot = Snapshot();
     for (const Entry& e : *snapshot)
       e.callback(args...);
   }
@@ -74,9 +74,20 @@ class Event {
     return tags.back().second.get();
   }
 
+  // The current list. Not list_.load(): the standard library's load releases its internal lock
+  // with relaxed order, so a reader's access is not ordered before a later replacement on
+  // another thread (ThreadSanitizer reports it). A compare-exchange that cannot succeed (the
+  // list is never null) hands back the current list and releases in sequential order.
+  std::shared_ptr<const List> Snapshot() const {
+    std::shared_ptr<const List> current;
+    list_.compare_exchange_strong(current, current, std::memory_order_seq_cst,
+                                  std::memory_order_seq_cst);
+    return current;
+  }
+
   template <class F>
   void Replace(F&& edit) {
-    std::shared_ptr<const List> old = list_.load();
+    std::shared_ptr<const List> old = Snapshot();
     for (;;) {
       auto next = std::make_shared<List>(*old);
       edit(*next);
@@ -85,7 +96,7 @@ class Event {
     }
   }
 
-  std::atomic<std::shared_ptr<const List>> list_;
+  mutable std::atomic<std::shared_ptr<const List>> list_;
 };
 
 }  // namespace kl
