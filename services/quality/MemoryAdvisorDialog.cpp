@@ -8,9 +8,12 @@ namespace Halvane::Quality {
 KL_REGISTER(MemoryAdvisorDialog);
 
 void MemoryAdvisorDialog::OnEnable() {
-  MemoryAdvisor::Instance();
+  MemoryAdvisor* advisor = MemoryAdvisor::Instance();
   MemoryAdvisor::AddOnMemoryStateChanged(
       this, [this](MemoryState state, int64_t avail) { MemoryStateChanged(state, avail); });
+  // Creating the advisor measures at once, before this dialog could listen: a device already
+  // critical then would never see the warning.
+  if (advisor->memoryState == MemoryState::Critical) MemoryStateChanged(MemoryState::Critical, -1);
 }
 
 void MemoryAdvisorDialog::OnDisable() {

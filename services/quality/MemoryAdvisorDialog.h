@@ -1,5 +1,6 @@
 #pragma once
-// Shows the memory warning panel when memory becomes critical; its OK button quits the game.
+// Shows the memory warning panel when memory becomes critical, or is critical when the dialog is
+// enabled; its OK button quits the game.
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/object.h"

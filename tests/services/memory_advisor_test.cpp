@@ -137,4 +137,20 @@ TEST_F(MemoryAdvisorTest, TheWarningPanelShowsOnCriticalOnlyAndItsButtonQuits) {
   EXPECT_TRUE(kl::Application::QuitRequested());
 }
 
+TEST(MemoryAdvisorDialogStart, ADeviceCriticalFromTheStartShowsThePanelWhenTheDialogIsEnabled) {
+  kl::sim::Settings s = kl::test::HealthyDevice();
+  s.android.availMem = 200 * MiB;
+  kl::test::ServicesWorld env(s);
+  auto* panel = kl::GameObject::Create("MemoryWarning");
+  panel->SetActive(false);
+  // The dialog is the first to ask for the advisor, whose first measurement (made while the
+  // dialog is being enabled) is already critical.
+  auto* holder = kl::GameObject::Create("Dialog");
+  holder->SetActive(false);
+  holder->AddComponent<MemoryAdvisorDialog>()->panel = panel;
+  holder->SetActive(true);
+  EXPECT_EQ(MemoryAdvisor::Instance()->memoryState, MemoryState::Critical);
+  EXPECT_TRUE(panel->ActiveSelf());
+}
+
 }  // namespace
