@@ -44,6 +44,9 @@ void AdsManager::ShowBannerRectangle() {
 void AdsManager::HideAdmobBannerRectangle() {
   Record("HideAdmobBannerRectangle");
 }
+void AdsManager::HideAllBannerAds() {
+  Record("HideAllBannerAds");
+}
 void AdsManager::ShowRewardBasedVideo(int myrewardType) {
   Record("ShowRewardBasedVideo " + std::to_string(myrewardType));
 }

@@ -29,6 +29,7 @@ class AdsManager : public kl::Component {
   void HideAdaptiveBannerTop();
   void ShowBannerRectangle();
   void HideAdmobBannerRectangle();
+  void HideAllBannerAds();
   // A rewarded ad paying reward `myrewardType`; recorded as "ShowRewardBasedVideo <index>".
   void ShowRewardBasedVideo(int myrewardType);
 
@@ -43,6 +44,7 @@ class AdsManager : public kl::Component {
         .Op("HideAdaptiveBannerTop", &AdsManager::HideAdaptiveBannerTop)
         .Op("ShowBannerRectangle", &AdsManager::ShowBannerRectangle)
         .Op("HideAdmobBannerRectangle", &AdsManager::HideAdmobBannerRectangle)
+        .Op("HideAllBannerAds", &AdsManager::HideAllBannerAds)
         .Op("ShowRewardBasedVideo", &AdsManager::ShowRewardBasedVideo);
   }
 

@@ -1,17 +1,13 @@
 #pragma once
 // Turns the keyboard, the game pad and the on-screen touch controls into two broadcast events:
 // a movement direction every frame and combat actions as they happen, plus the held defend flag.
+#include "core/InputEvents.h"
 #include "core/UnitEnums.h"
 #include "platform/component.h"
-#include "platform/event.h"
 #include "platform/input.h"
 #include "platform/statics.h"
 
 class UIManager;
-
-// A direction: x horizontal (+1 right), y vertical (+1 up).
-using InputEventHandler = kl::Event<kl::Vector2>;
-using CombatInputEventHandler = kl::Event<INPUTACTION>;
 
 class InputManager : public kl::Component {
   KL_TYPE(InputManager)
@@ -32,8 +28,10 @@ class InputManager : public kl::Component {
   kl::KeyCode JoypadDefend = kl::KeyCode::JoystickButton1;  ///< held
   kl::KeyCode JoypadJump = kl::KeyCode::JoystickButton0;
 
-  static inline kl::Static<InputEventHandler> onInputEvent;
-  static inline kl::Static<CombatInputEventHandler> onCombatInputEvent;
+  // The events themselves live in core/, where the menus reach them too.
+  static inline kl::Static<InputEventHandler>& onInputEvent = InputEvents::onInputEvent;
+  static inline kl::Static<CombatInputEventHandler>& onCombatInputEvent =
+      InputEvents::onCombatInputEvent;
   static inline kl::Static<bool> defendKeyDown{false};
 
   kl::Ref<UIManager> _UIManager;   ///< shows and hides the touch controls screen

@@ -1,0 +1,74 @@
+#include "frontend/AnimationAbility.h"
+
+#include "core/PrefKeys.h"
+#include "frontend/AbilityCatalog.h"
+#include "platform/prefs.h"
+
+KL_REGISTER(AnimationAbility);
+
+namespace {
+
+constexpr const char* kWho = "AnimationAbility";
+
+bool Reached(const char* frontierKey, int threshold) {
+  return threshold > 0 && kl::Prefs::GetInt(frontierKey) >= threshold;
+}
+
+bool UnlockedByProgress(const AbilityEntry& a) {
+  return Reached(PrefKeys::unlocklevel, a.mode1Level) ||
+         Reached(PrefKeys::unlocklevelMode2, a.mode2Level) ||
+         Reached(PrefKeys::unlocklevelMode3, a.mode3Level);
+}
+
+}  // namespace
+
+void AnimationAbility::Start() {
+  Instance = this;
+  Checkunlockanimation();
+}
+
+void AnimationAbility::Update() {
+  coins_.Show(kWho);
+  CheckAnimationlLock();
+}
+
+void AnimationAbility::ShowUnlocked(size_t k, bool unlocked) {
+  if (k < Abilitieslockbtn.size() && Abilitieslockbtn[k]) Abilitieslockbtn[k]->SetActive(!unlocked);
+  if (k < AbilitiesTouchScreenbtn.size() && AbilitiesTouchScreenbtn[k])
+    AbilitiesTouchScreenbtn[k]->SetActive(unlocked);
+}
+
+void AnimationAbility::Checkunlockanimation() {
+  for (size_t k = 0; k < kAbilities.size(); ++k)
+    ShowUnlocked(k, IsFlagSet(kAbilities[k].key));
+}
+
+void AnimationAbility::CheckAnimationlLock() {
+  for (size_t k = 0; k < kAbilities.size(); ++k) {
+    const AbilityEntry& a = kAbilities[k];
+    if (!UnlockedByProgress(a)) continue;
+    ShowUnlocked(k, true);
+    SetFlag(a.key);
+    if (!IsFlagSet(a.congrats)) {
+      MenuLinks::SetActive("Animationcongratulationpanel", true, kWho);
+      SetFlag(a.congrats);
+    }
+  }
+}
+
+void AnimationAbility::BuyAnimation(size_t k) {
+  const AbilityEntry& a = kAbilities[k];
+  if (IsFlagSet(a.key)) {
+    ShowUnlocked(k, true);
+    return;
+  }
+  int coins = kl::Prefs::GetInt(PrefKeys::coins);
+  if (coins < a.price) {
+    ShowUnlocked(k, false);
+    if (abilityenoughtcoinspanel) abilityenoughtcoinspanel->SetActive(true);
+    return;
+  }
+  ShowUnlocked(k, true);
+  SetFlag(a.key);
+  kl::Prefs::SetInt(PrefKeys::coins, coins - a.price);
+}

@@ -1,0 +1,3 @@
+#include "frontend/Playerselection.h"
+
+KL_REGISTER(Playerselection);
