@@ -48,4 +48,9 @@ bool Run(kl::Component& owner, std::string_view op, const kl::Arg& arg, std::str
   return true;
 }
 
+void PlaySFX(const std::string& sfxName, std::string_view who) {
+  if (sfxName.empty()) return;
+  if (kl::Component* audio = Find("AudioPlayer")) Run(*audio, "playSFX", sfxName, who);
+}
+
 }  // namespace LayerReach

@@ -4,6 +4,7 @@
 // reflected names rather than their headers, so the front end never includes a layer above
 // it. Every miss writes an error line naming what was missing; the caller's step is skipped.
 // Main thread.
+#include <string>
 #include <string_view>
 
 #include "platform/component.h"
@@ -27,5 +28,9 @@ bool BoolField(kl::Component& owner, std::string_view field);
 // Runs the named operation `op` of `owner` with `arg`; false (and an error line naming `who`)
 // when the type has no such operation.
 bool Run(kl::Component& owner, std::string_view op, const kl::Arg& arg, std::string_view who);
+
+// Plays the sound effect `sfxName` through the audio player, as the global audio player does:
+// nothing for an empty name or while no audio player exists.
+void PlaySFX(const std::string& sfxName, std::string_view who);
 
 }  // namespace LayerReach

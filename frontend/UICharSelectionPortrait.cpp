@@ -15,10 +15,7 @@ void UICharSelectionPortrait::OnClick() {
 }
 
 void UICharSelectionPortrait::start() {
-  if (!PlaySFXOnClick.empty()) {
-    if (kl::Component* audio = LayerReach::Find("AudioPlayer"))
-      LayerReach::Run(*audio, "playSFX", PlaySFXOnClick, "UICharSelectionPortrait");
-  }
+  LayerReach::PlaySFX(PlaySFXOnClick, "UICharSelectionPortrait");
   if (kl::FindObjectOfType<CharSelection>()) GlobalPlayerData::Player1Prefab = PlayerPrefab;
   GlobalPlayerData::PlayerHUDPortrait = HUDPortrait;
 }

@@ -1,0 +1,125 @@
+// The selection and ability panels as shipped: the hero stage shows the six heroes as they look
+// in a fight and plays the matching templates, every button runs an operation that exists, each
+// lock buys its own environment or ability, and the mode loaders name scenes of the build.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/scene/json_reader.h"
+#include "frontend/AnimationAbility.h"
+#include "frontend/CharSelection.h"
+#include "frontend/CharacterSelectionController1.h"
+#include "platform/scene.h"
+#include "platform/ui_controls.h"
+#include "support/test_world.h"
+
+namespace {
+
+using nlohmann::json;
+
+json Load(const std::string& relative) {
+  std::string error;
+  json j = kl::engine::ParseJsonFile(std::string(KL_ASSETS_DIR) + "/" + relative, error);
+  EXPECT_EQ(error, "") << relative;
+  return j;
+}
+
+const json* FindComponent(const json& object, const std::string& type) {
+  if (!object.contains("components")) return nullptr;
+  for (const json& c : object["components"]) {
+    if (c.value("type", "") == type) return &c;
+  }
+  return nullptr;
+}
+
+// The one operation a lock button runs, or "" when it runs another number of them.
+std::string OnlyOp(const kl::Ref<kl::GameObject>& button, kl::Component* expectedTarget) {
+  auto* b = button->GetComponent<kl::Button>();
+  if (!b || b->onClick.size() != 1) return "";
+  EXPECT_EQ(b->onClick[0].target, expectedTarget->Id());
+  return b->onClick[0].op;
+}
+
+class SelectionPrefabsTest : public ::testing::Test {
+ protected:
+  kl::GameObject* Spawn(const std::string& prefab) {
+    kl::GameObject* root = kl::Instantiate(kl::Resources::Load<kl::Prefab>(prefab), {});
+    EXPECT_NE(root, nullptr) << prefab;
+    return root;
+  }
+  // Every button below `root` runs only operations that exist.
+  void ExpectButtonsResolve(kl::GameObject* root) {
+    for (kl::Button* b : root->GetComponentsInChildren<kl::Button>(true)) {
+      for (const kl::Call& call : b->onClick)
+        EXPECT_TRUE(call.Resolves()) << b->gameObject().Name() << " " << call.op;
+    }
+  }
+  kl::test::TestWorld world;
+};
+
+TEST_F(SelectionPrefabsTest, TheHeroStageShowsEachHeroAsItFights) {
+  json stage = Load("prefabs/HeroStage.json");
+  std::vector<json> models;
+  for (const json& child : stage["children"]) {
+    if (child["name"] == "Garage") models = child["children"].get<std::vector<json>>();
+  }
+  ASSERT_EQ(models.size(), 6u);
+  for (int n = 1; n <= 6; ++n) {
+    json hero = Load("prefabs/Hero" + std::to_string(n) + ".json");
+    const json* look = nullptr;
+    for (const json& child : hero["children"]) {
+      if (child["name"] == "Model") look = FindComponent(child, "FigureRenderer");
+    }
+    const json* shown = FindComponent(models[n - 1], "FigureRenderer");
+    ASSERT_TRUE(look && shown) << n;
+    EXPECT_EQ(*shown, *look) << "hero " << n << " looks on the stage as in a fight";
+  }
+
+  kl::GameObject* root = Spawn("HeroStage");
+  auto* ctrl = root->GetComponent<CharacterSelectionController1>();
+  ASSERT_NE(ctrl, nullptr);
+  ASSERT_EQ(ctrl->Players.size(), 6u);
+  ASSERT_EQ(ctrl->PlayerPrefab.size(), 6u);
+  for (size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(ctrl->PlayerPrefab[i]->Name(), "Hero" + std::to_string(i + 1));
+  for (const auto* field : {&ctrl->perviousBtn, &ctrl->nextBtn, &ctrl->buyBtn, &ctrl->ViewAdBtn,
+                            &ctrl->Selectbtn, &ctrl->PlayerPrice, &ctrl->UnoughCoinsPanel})
+    EXPECT_TRUE(*field);
+  EXPECT_TRUE(ctrl->Price);
+  ExpectButtonsResolve(root);
+}
+
+TEST_F(SelectionPrefabsTest, EachEnvironmentLockBuysItsOwnEnvironment) {
+  kl::GameObject* root = Spawn("EnvironmentSelection");
+  auto* sel = root->GetComponent<CharSelection>();
+  ASSERT_NE(sel, nullptr);
+  ASSERT_EQ(sel->lockEnviromentbtn.size(), 2u);
+  ASSERT_EQ(sel->Animationimage.size(), 6u);
+  EXPECT_EQ(OnlyOp(sel->lockEnviromentbtn[0], sel), "Enviroment2Selection");
+  EXPECT_EQ(OnlyOp(sel->lockEnviromentbtn[1], sel), "Enviroment3Selection");
+  json build = Load("build.json");
+  auto scenes = build["scenes"].get<std::vector<std::string>>();
+  for (const std::string* scene :
+       {&sel->loadLevelOnExit, &sel->loadLevelOnExit1, &sel->loadLevelOnExit2})
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), *scene), scenes.end()) << *scene;
+  EXPECT_TRUE(sel->Loading);
+  EXPECT_TRUE(sel->EnoughModeCoinspanel);
+  ExpectButtonsResolve(root);
+}
+
+TEST_F(SelectionPrefabsTest, EachAbilityLockBuysItsOwnAbility) {
+  kl::GameObject* root = Spawn("AbilityPanel");
+  auto* screen = root->GetComponent<AnimationAbility>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->Abilitieslockbtn.size(), 6u);
+  ASSERT_EQ(screen->AbilitiesTouchScreenbtn.size(), 6u);
+  for (size_t k = 0; k < 6; ++k)
+    EXPECT_EQ(OnlyOp(screen->Abilitieslockbtn[k], screen), "buyanimation" + std::to_string(k + 1));
+  EXPECT_TRUE(screen->abilityenoughtcoinspanel);
+  ExpectButtonsResolve(root);
+}
+
+}  // namespace
