@@ -9,7 +9,9 @@
 
 class UIManager;
 
-class InputManager : public kl::Component {
+// The two events (onInputEvent, onCombatInputEvent) are InputEvents' own, in core/, where the
+// menus subscribe to them too.
+class InputManager : public kl::Component, public InputEvents {
   KL_TYPE(InputManager)
 
   bool UseKeyboardInput = false;     ///< read the keyboard each frame
@@ -28,10 +30,6 @@ class InputManager : public kl::Component {
   kl::KeyCode JoypadDefend = kl::KeyCode::JoystickButton1;  ///< held
   kl::KeyCode JoypadJump = kl::KeyCode::JoystickButton0;
 
-  // The events themselves live in core/, where the menus reach them too.
-  static inline kl::Static<InputEventHandler>& onInputEvent = InputEvents::onInputEvent;
-  static inline kl::Static<CombatInputEventHandler>& onCombatInputEvent =
-      InputEvents::onCombatInputEvent;
   static inline kl::Static<bool> defendKeyDown{false};
 
   kl::Ref<UIManager> _UIManager;   ///< shows and hides the touch controls screen
