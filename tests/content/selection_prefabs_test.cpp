@@ -12,6 +12,8 @@
 #include "frontend/AnimationAbility.h"
 #include "frontend/CharSelection.h"
 #include "frontend/CharacterSelectionController1.h"
+#include "frontend/MainMenu.h"
+#include "frontend/MenuAction.h"
 #include "platform/scene.h"
 #include "platform/ui_controls.h"
 #include "support/test_world.h"
@@ -120,6 +122,16 @@ TEST_F(SelectionPrefabsTest, EachAbilityLockBuysItsOwnAbility) {
     EXPECT_EQ(OnlyOp(screen->Abilitieslockbtn[k], screen), "buyanimation" + std::to_string(k + 1));
   EXPECT_TRUE(screen->abilityenoughtcoinspanel);
   ExpectButtonsResolve(root);
+}
+
+TEST_F(SelectionPrefabsTest, EveryMenuControlNamesAnOperationOfTheMenu) {
+  const kl::TypeInfo& menu = kl::TypeOf<MainMenu>();
+  if (!menu.FindOp("SelectMode")) GTEST_SKIP() << "the menu declares no navigation yet";
+  for (const char* prefab : {"HeroStage", "EnvironmentSelection", "AbilityPanel"}) {
+    kl::GameObject* root = Spawn(prefab);
+    for (MenuAction* action : root->GetComponentsInChildren<MenuAction>(true))
+      EXPECT_TRUE(menu.FindOp(action->operation)) << prefab << ": " << action->operation;
+  }
 }
 
 }  // namespace
