@@ -48,7 +48,8 @@ void AnimationAbility::CheckAnimationlLock() {
     const AbilityEntry& a = kAbilities[k];
     if (!UnlockedByProgress(a)) continue;
     ShowUnlocked(k, true);
-    SetFlag(a.key);
+    // Every store write is a commit and this runs each frame: write only what changes.
+    if (!IsFlagSet(a.key)) SetFlag(a.key);
     if (!IsFlagSet(a.congrats)) {
       MenuLinks::SetActive("Animationcongratulationpanel", true, kWho);
       SetFlag(a.congrats);
