@@ -216,8 +216,8 @@ void CharSelection::InputEvent(kl::Vector2 direction) {
 }
 
 void CharSelection::CombatInputEvent(INPUTACTION action) {
-  (void)action;
-  ContinueAll();
+  // NONE is what the release of an on-screen button sends; it is no action.
+  if (action != INPUTACTION::NONE) ContinueAll();
 }
 
 void CharSelection::SelectPlayer(const std::shared_ptr<kl::Prefab>& player) {

@@ -53,7 +53,8 @@ class CharSelection : public kl::Component {
   void Instructionpanel();
   // One step over the portraits per push of the stick or arrow; back to centre to step again.
   void InputEvent(kl::Vector2 direction);
-  // Any combat action runs the three continue actions in order.
+  // Any combat action (a button's release, NONE, is none) runs the three continue actions in
+  // order.
   void CombatInputEvent(INPUTACTION action);
   void SelectPlayer(const std::shared_ptr<kl::Prefab>& player);
   void ShowBanner();

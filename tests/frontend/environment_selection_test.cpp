@@ -200,6 +200,8 @@ TEST_F(EnvironmentSelectionTest, ReturnOrAnyCombatActionRunsTheThreeContinueActi
   EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::whichmode), 3);
 
   kl::Prefs::SetInt(PrefKeys::whichmode, 0);
+  InputEvents::onCombatInputEvent->Raise(INPUTACTION::NONE);
+  EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::whichmode), 0) << "a button's release is no action";
   InputEvents::onCombatInputEvent->Raise(INPUTACTION::PUNCH);
   EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::whichmode), 3);
 
