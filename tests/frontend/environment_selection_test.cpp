@@ -1,5 +1,6 @@
 // The environment selection: buying and granting modes 2 and 3, the continue actions, the mode
-// scene loaders and their first-level help, and stepping over hero portraits with a stick.
+// scene loaders and their first-level help, stepping over hero portraits with a stick, and what
+// a portrait click chooses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -251,6 +252,40 @@ TEST_F(EnvironmentSelectionTest, TheStickStepsOnePortraitPerPush) {
     selection->InputEvent({-1, 0});
   EXPECT_EQ(selected(), std::vector<int>{1}) << "a held push left is one step too";
   EXPECT_EQ(chosen(), "Hero2");
+}
+
+TEST(PortraitTest, APortraitChoosesItsHeroOnlyWhereAnEnvironmentSelectionExists) {
+  kl::test::TestWorld world;
+  auto make = [](const char* name, const char* hero) {
+    GameObject* o = GameObject::Create(name);
+    auto* p = o->AddComponent<UICharSelectionPortrait>();
+    p->PlayerPrefab = kl::Resources::Load<kl::Prefab>(hero);
+    p->HUDPortrait = kl::Resources::Load<kl::Sprite>("Hero2Portrait");
+    p->Border = o->AddComponent<kl::Image>();
+    return p;
+  };
+  UICharSelectionPortrait* first = make("First", "Hero1");
+  UICharSelectionPortrait* second = make("Second", "Hero2");
+  ASSERT_TRUE(second->HUDPortrait);
+
+  second->OnClick();
+  EXPECT_TRUE(second->Selected);
+  EXPECT_EQ(second->Border->color, second->BorderColorHighlight);
+  EXPECT_FALSE(*GlobalPlayerData::Player1Prefab) << "no environment selection: no play template";
+  EXPECT_EQ(GlobalPlayerData::PlayerHUDPortrait->get(), second->HUDPortrait.get());
+
+  first->Select();
+  EXPECT_EQ(first->Border->color, first->BorderColorOver);
+  second->Select();
+  EXPECT_EQ(second->Border->color, second->BorderColorHighlight) << "a selected border stays";
+  first->Deselect();
+  EXPECT_EQ(first->Border->color, first->BorderColorDefault);
+
+  GameObject::Create("Selection")->AddComponent<CharSelection>();
+  first->OnClick();
+  EXPECT_FALSE(second->Selected);
+  EXPECT_EQ(second->Border->color, second->BorderColorDefault);
+  EXPECT_EQ((*GlobalPlayerData::Player1Prefab)->Name(), "Hero1");
 }
 
 }  // namespace
