@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "frontend/LayerReach.h"
+#include "frontend/MenuPeer.h"
 #include "platform/log.h"
 
 KL_REGISTER(AbilityDemo);
@@ -20,5 +20,6 @@ void AbilityDemo::Demonstrate(int ability) {
 }
 
 void AbilityDemo::PlaySFX(const std::string& sfxName) {
-  LayerReach::PlaySFX(sfxName, "AbilityDemo");
+  if (!sfxName.empty() && MenuPeer::Find("AudioPlayer"))
+    MenuPeer::Call("AbilityDemo", "AudioPlayer", "playSFX", sfxName);
 }

@@ -2,6 +2,7 @@
 
 #include "core/PrefKeys.h"
 #include "frontend/AbilityCatalog.h"
+#include "frontend/MainMenu.h"
 #include "platform/prefs.h"
 
 KL_REGISTER(AnimationAbility);
@@ -51,7 +52,9 @@ void AnimationAbility::CheckAnimationlLock() {
     // Every store write is a commit and this runs each frame: write only what changes.
     if (!IsFlagSet(a.key)) SetFlag(a.key);
     if (!IsFlagSet(a.congrats)) {
-      MenuLinks::SetActive("Animationcongratulationpanel", true, kWho);
+      MainMenu* menu = MenuLinks::Menu(kWho);
+      if (menu && menu->Animationcongratulationpanel)
+        menu->Animationcongratulationpanel->SetActive(true);
       SetFlag(a.congrats);
     }
   }

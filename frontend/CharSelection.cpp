@@ -7,7 +7,8 @@
 #include "core/InputEvents.h"
 #include "core/PrefKeys.h"
 #include "frontend/AnimationAbility.h"
-#include "frontend/LayerReach.h"
+#include "frontend/MainMenu.h"
+#include "frontend/MenuPeer.h"
 #include "frontend/UICharSelectionPortrait.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -68,9 +69,9 @@ void CharSelection::Start() {
   for (UICharSelectionPortrait* p :
        gameObject().GetComponentsInChildren<UICharSelectionPortrait>(true))
     portraits.emplace_back(p);
-  if (kl::Component* input = LayerReach::Find("InputManager")) {
-    bool pad = LayerReach::BoolField(*input, "UseJoypadInput");
-    bool keyboard = LayerReach::BoolField(*input, "UseKeyboardInput");
+  if (MenuPeer::Find("InputManager")) {
+    bool pad = MenuPeer::BoolField(kWho, "InputManager", "UseJoypadInput", false);
+    bool keyboard = MenuPeer::BoolField(kWho, "InputManager", "UseKeyboardInput", false);
     if ((pad || keyboard) && !portraits.empty()) Click(0);
   }
   Checkunlockenviroment();
@@ -130,21 +131,23 @@ void CharSelection::Enviroment3SelectionLevel() {
   Grant(kEnviroment3);
 }
 
-void CharSelection::Continue(const char* levels, int mode) {
-  if (!LayerReach::Find("UIManager")) return;
-  MenuLinks::SetActive("Toppanel", false, kWho);
-  MenuLinks::Run(levels, kWho);
+void CharSelection::Continue(void (MainMenu::*levels)(), int mode) {
+  if (!MenuPeer::Find("UIManager")) return;
+  if (MainMenu* menu = MenuLinks::Menu(kWho)) {
+    if (menu->Toppanel) menu->Toppanel->SetActive(false);
+    (menu->*levels)();
+  }
   kl::Prefs::SetInt(PrefKeys::whichmode, mode);
 }
 
 void CharSelection::OnContinueButtonClickmode1() {
-  Continue("mode1levels", 1);
+  Continue(&MainMenu::mode1levels, 1);
 }
 void CharSelection::OnContinueButtonClickmode2() {
-  Continue("mode2levels", 2);
+  Continue(&MainMenu::mode2levels, 2);
 }
 void CharSelection::OnContinueButtonClickmode3() {
-  Continue("mode3levels", 3);
+  Continue(&MainMenu::mode3levels, 3);
 }
 
 void CharSelection::ContinueAll() {
@@ -178,7 +181,8 @@ void CharSelection::loadMode3() {
 
 void CharSelection::Instructionpanel() {
   int level = kl::Prefs::GetInt(PrefKeys::selectedlevel);
-  if (level == 0 || level == 20 || level == 40) MenuLinks::Run("FirstInstructionspanel", kWho);
+  if (level != 0 && level != 20 && level != 40) return;
+  if (MainMenu* menu = MenuLinks::Menu(kWho)) menu->FirstInstructionspanel();
 }
 
 int CharSelection::SelectedPortrait() const {

@@ -14,6 +14,7 @@
 #include "platform/statics.h"
 
 class AnimationAbility;
+class MainMenu;
 class UICharSelectionPortrait;
 
 class CharSelection : public kl::Component {
@@ -82,7 +83,7 @@ class CharSelection : public kl::Component {
   void Buy(const Enviroment& env);
   void Grant(const Enviroment& env);
   void ContinueAll();
-  void Continue(const char* levels, int mode);
+  void Continue(void (MainMenu::*levels)(), int mode);
   void LoadMode(const std::string& scene, int firstLevel);
   void Click(size_t portrait);
   // Index of the first selected portrait, or -1.

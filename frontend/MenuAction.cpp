@@ -1,9 +1,9 @@
 #include "frontend/MenuAction.h"
 
-#include "frontend/MenuLinks.h"
+#include "frontend/MenuPeer.h"
 
 KL_REGISTER(MenuAction);
 
 void MenuAction::Run() {
-  MenuLinks::Run(operation, "MenuAction");
+  MenuPeer::Call("MenuAction", "MainMenu", operation);
 }

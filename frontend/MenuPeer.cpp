@@ -99,3 +99,13 @@ int MenuPeer::IntField(std::string_view who, std::string_view type, std::string_
   }
   return *static_cast<int*>(value);
 }
+
+bool MenuPeer::BoolField(std::string_view who, std::string_view type, std::string_view field,
+                         bool absent) {
+  auto [value, info] = FieldOf(type, field);
+  if (!info || info->type->kind != kl::ValueKind::Bool) {
+    MissingField(who, type, field);
+    return absent;
+  }
+  return *static_cast<bool*>(value);
+}

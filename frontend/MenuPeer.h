@@ -29,5 +29,7 @@ kl::GameObject* ObjectField(std::string_view who, std::string_view type, std::st
                             int index = -1);
 // The whole-number field `field` of the component of `type`, or `absent` after the same log line.
 int IntField(std::string_view who, std::string_view type, std::string_view field, int absent);
+// The bool field `field` of the component of `type`, or `absent` after the same log line.
+bool BoolField(std::string_view who, std::string_view type, std::string_view field, bool absent);
 
 }  // namespace MenuPeer

@@ -2,7 +2,7 @@
 
 #include "core/GlobalPlayerData.h"
 #include "frontend/CharSelection.h"
-#include "frontend/LayerReach.h"
+#include "frontend/MenuPeer.h"
 #include "platform/scene.h"
 
 KL_REGISTER(UICharSelectionPortrait);
@@ -15,7 +15,8 @@ void UICharSelectionPortrait::OnClick() {
 }
 
 void UICharSelectionPortrait::start() {
-  LayerReach::PlaySFX(PlaySFXOnClick, "UICharSelectionPortrait");
+  if (!PlaySFXOnClick.empty() && MenuPeer::Find("AudioPlayer"))
+    MenuPeer::Call("UICharSelectionPortrait", "AudioPlayer", "playSFX", PlaySFXOnClick);
   if (kl::FindObjectOfType<CharSelection>()) GlobalPlayerData::Player1Prefab = PlayerPrefab;
   GlobalPlayerData::PlayerHUDPortrait = HUDPortrait;
 }
