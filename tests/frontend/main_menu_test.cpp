@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "core/PrefKeys.h"
 #include "engine/core/app_state.h"
+#include "frontend/CharSelection.h"
 #include "frontend/Links.h"
 #include "frontend/MainMenu.h"
 #include "platform/app.h"
@@ -142,8 +143,9 @@ TEST_P(MainMenuLoadTest, ALevelButtonStoresTheLevelAndSchedulesItsModesLoader) {
       << "the mode is the panel's, not the level's";
   if (c.logged) {
     EXPECT_TRUE(kl::Log::Contains(c.logged));
-    // The environment selection is not part of this run, so the scheduling step names it.
-    EXPECT_TRUE(kl::Log::Contains(std::string("no CharSelection instance: ") + c.loader));
+    CharSelection* selection = kl::FindObjectOfType<CharSelection>(true);
+    ASSERT_NE(selection, nullptr);
+    EXPECT_TRUE(selection->IsInvoking(c.loader));
   } else {
     EXPECT_FALSE(kl::Log::Contains("selectedlevelNO"));
     EXPECT_FALSE(kl::Log::Contains("CharSelection"));
@@ -248,7 +250,7 @@ TEST_F(MainMenuTest, ASkippedLastLevelOfAModeLandsOnTheStreets) {
   EXPECT_TRUE(Shown(menu->selectenviroment));
   EXPECT_TRUE(Shown(menu->Backbtnmodeselect));
   EXPECT_FALSE(Shown(menu->Mode2LevelPanel));
-  EXPECT_TRUE(kl::Log::Contains("no CharSelection instance: Enviroment3SelectionLevel skipped"));
+  EXPECT_TRUE(IsFlagSet(PrefKeys::UnlockEnv3)) << "the last level of mode 2 opens mode 3";
   EXPECT_EQ(kl::Application::SleepTimeout(), -1);
 
   kl::Prefs::SetInt(PrefKeys::Nextbtnclick, 2);
