@@ -15,6 +15,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/MenuAction.h"
 #include "platform/scene.h"
+#include "platform/transform.h"
 #include "platform/ui_controls.h"
 #include "support/test_world.h"
 
@@ -92,6 +93,18 @@ TEST_F(SelectionPrefabsTest, TheHeroStageShowsEachHeroAsItFights) {
     EXPECT_TRUE(*field);
   EXPECT_TRUE(ctrl->Price);
   ExpectButtonsResolve(root);
+}
+
+TEST_F(SelectionPrefabsTest, TheHeroModelsStandBeforeTheMenuCameraInsideTheMenuPanels) {
+  kl::GameObject* ui = Spawn("UI");
+  auto* ctrl = ui->GetComponentInChildren<CharacterSelectionController1>(true);
+  ASSERT_NE(ctrl, nullptr);
+  ctrl->gameObject().SetActive(true);
+  world.Frames(2);
+  kl::Vector3 at = ctrl->Players[0]->transform().Position();
+  EXPECT_NEAR(at.x, 0, 1e-3) << "not at the panel's pixel position";
+  EXPECT_NEAR(at.y, 0, 1e-3);
+  EXPECT_NEAR(at.z, -1, 1e-3);
 }
 
 TEST_F(SelectionPrefabsTest, EachEnvironmentLockBuysItsOwnEnvironment) {
