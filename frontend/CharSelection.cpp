@@ -151,9 +151,11 @@ void CharSelection::OnContinueButtonClickmode3() {
 }
 
 void CharSelection::ContinueAll() {
+  // Only into modes the player may enter: the cards of modes not bought hide their continue
+  // buttons, and a key or action must not open their levels either.
   OnContinueButtonClickmode1();
-  OnContinueButtonClickmode2();
-  OnContinueButtonClickmode3();
+  if (IsFlagSet(kEnviroment2.key)) OnContinueButtonClickmode2();
+  if (IsFlagSet(kEnviroment3.key)) OnContinueButtonClickmode3();
 }
 
 void CharSelection::LoadMode(const std::string& scene, int firstLevel) {

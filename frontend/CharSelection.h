@@ -54,8 +54,8 @@ class CharSelection : public kl::Component {
   void Instructionpanel();
   // One step over the portraits per push of the stick or arrow; back to centre to step again.
   void InputEvent(kl::Vector2 direction);
-  // Any combat action (a button's release, NONE, is none) runs the three continue actions in
-  // order.
+  // Any combat action (a button's release, NONE, is none) runs the continue actions of mode 1
+  // and of each mode bought, in order.
   void CombatInputEvent(INPUTACTION action);
   void SelectPlayer(const std::shared_ptr<kl::Prefab>& player);
   void ShowBanner();
@@ -82,6 +82,7 @@ class CharSelection : public kl::Component {
   void ShowUnlocked(const Enviroment& env, bool unlocked);
   void Buy(const Enviroment& env);
   void Grant(const Enviroment& env);
+  // The Return key's and the combat actions' way on: mode 1's continue, then each bought mode's.
   void ContinueAll();
   void Continue(void (MainMenu::*levels)(), int mode);
   void LoadMode(const std::string& scene, int firstLevel);

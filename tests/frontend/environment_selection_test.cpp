@@ -186,10 +186,13 @@ TEST_F(EnvironmentSelectionTest, AModeWithoutASceneNameLoadsNothing) {
   EXPECT_TRUE(AdRequests().empty());
 }
 
-TEST_F(EnvironmentSelectionTest, ReturnOrAnyCombatActionRunsTheThreeContinueActionsInOrder) {
+TEST_F(EnvironmentSelectionTest, ReturnOrAnyCombatActionRunsTheOpenModesContinueActionsInOrder) {
   Build();
   Open();
   kl::test::MenuStand stand;
+  GameObject* mode1 = stand.Panel("Mode1LevelPanel");
+  GameObject* mode3 = stand.Panel("Mode3LevelPanel");
+  ASSERT_TRUE(mode1 && mode3);
   kl::Prefs::SetInt(PrefKeys::whichmode, 0);
   kl::engine::InputDevice::Get().QueueTap(kl::KeyCode::Return);
   world.Frames(2);
@@ -198,7 +201,16 @@ TEST_F(EnvironmentSelectionTest, ReturnOrAnyCombatActionRunsTheThreeContinueActi
   GameObject::Create("UI")->AddComponent<UIManager>();
   kl::engine::InputDevice::Get().QueueTap(kl::KeyCode::Return);
   world.Frames(2);
-  EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::whichmode), 3);
+  EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::whichmode), 1) << "modes 2 and 3 are not bought";
+  EXPECT_TRUE(mode1->ActiveSelf());
+  EXPECT_FALSE(mode3->ActiveSelf()) << "a locked mode's levels stay closed";
+
+  SetFlag(PrefKeys::UnlockEnv2);
+  SetFlag(PrefKeys::UnlockEnv3);
+  kl::engine::InputDevice::Get().QueueTap(kl::KeyCode::Return);
+  world.Frames(2);
+  EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::whichmode), 3) << "mode 3's continue runs last";
+  EXPECT_TRUE(mode3->ActiveSelf());
 
   kl::Prefs::SetInt(PrefKeys::whichmode, 0);
   InputEvents::onCombatInputEvent->Raise(INPUTACTION::NONE);
