@@ -3,13 +3,27 @@
 // so the fight goes on for the whole measurement. Counters: frame_ms (mean per frame),
 // budget_pct (share of a 60 Hz frame, 16.7 ms), us_per_enemy; BM_ArenaSlope gives the added cost
 // of one more enemy between 100 and 500 (slope_us_per_enemy).
+//
+// BM_ArenaAgainstBareBullet holds the 20-enemy frame against a bare Bullet world with the same
+// bodies, where the units stand after the warm-up, stepping as often (50 Hz under 60 Hz frames)
+// and each body walking and casting one ray a frame, both in one loop: arena_ratio is ours /
+// bare. BM_IdleFrameLayout is the interface's share of an idle level frame: idle_input_us (the
+// input step, which lays out only after a change), full_layout_us (one layout of every canvas)
+// and layouts_per_frame over 10 s of the level.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
 #include "app/lib/bot/arena_settings.h"
+#include "bare_bullet.h"
 #include "core/HealthSystem.h"
+#include "core/PrefKeys.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_system.h"
 #include "platform/game_object.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
 #include "platform/scene.h"
 #include "support/test_world.h"
 
@@ -67,5 +81,87 @@ void BM_ArenaSlope(benchmark::State& state) {
   state.counters["slope_us_per_enemy"] = slope;
 }
 BENCHMARK(BM_ArenaSlope)->Iterations(1)->Unit(benchmark::kSecond);
+
+using Clock = std::chrono::steady_clock;
+
+double NsSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::nano>(Clock::now() - t).count();
+}
+
+// The hero's and the enemies' bodies.
+std::vector<kl::Rigidbody*> Bodies() {
+  std::vector<kl::Rigidbody*> out;
+  for (const char* tag : {"Player", "Enemy"}) {
+    for (kl::GameObject* g : kl::GameObject::FindGameObjectsWithTag(tag)) {
+      if (auto* rb = g->GetComponent<kl::Rigidbody>()) out.push_back(rb);
+    }
+  }
+  return out;
+}
+
+void BM_ArenaAgainstBareBullet(benchmark::State& state) {
+  kl::test::TestWorld world;
+  StartArena(world, 20);
+  const std::vector<kl::Rigidbody*> bodies = Bodies();
+  std::vector<kl::Vector3> feet, velocities(bodies.size());
+  for (kl::Rigidbody* rb : bodies)
+    feet.push_back(rb->transform().Position());
+  bench::BareBullet bare(feet);
+  const float frame = 1.0f / 60.0f;
+  float due = 0;  // bare time not yet stepped
+  double oursNs = 0, bareNs = 0;
+  for (auto _ : state) {
+    auto began = Clock::now();
+    world.Frames(1);
+    oursNs += NsSince(began);
+    // The bare bodies walk as ours do (read outside the measurement).
+    for (size_t i = 0; i < bodies.size(); ++i)
+      velocities[i] = bodies[i]->Velocity();
+    began = Clock::now();
+    int floors = 0;
+    for (size_t i = 0; i < bare.Size(); ++i) {
+      bare.Walk(i, velocities[i]);
+      floors += bare.RayDown(i, velocities[i].x > 0 ? 0.5f : -0.5f) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(floors);
+    for (due += frame; due >= kl::World::kFixedStep; due -= kl::World::kFixedStep)
+      bare.Step(kl::World::kFixedStep);
+    bareNs += NsSince(began);
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["arena_ratio"] = oursNs / bareNs;
+  state.counters["frame_us"] = oursNs / frames / 1000.0;
+  state.counters["bare_frame_us"] = bareNs / frames / 1000.0;
+  state.counters["bodies"] = static_cast<double>(bare.Size());
+}
+BENCHMARK(BM_ArenaAgainstBareBullet)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleFrameLayout(benchmark::State& state) {
+  kl::test::TestWorld world;
+  kl::Prefs::SetInt(PrefKeys::whichmode, 1);
+  kl::Prefs::SetInt(PrefKeys::selectedlevel, 0);
+  kl::SceneManager::LoadScene("Game");
+  world.Frames(2);
+  kl::engine::UiSystem& ui = kl::engine::UiSystem::Get();
+  const int layoutsBefore = ui.Layouts();
+  const int frames = 600;
+  world.Frames(frames);
+  const double layoutsPerFrame = static_cast<double>(ui.Layouts() - layoutsBefore) / frames;
+  double inputNs = 0, layoutNs = 0;
+  for (auto _ : state) {
+    auto began = Clock::now();
+    ui.ReadInput();
+    inputNs += NsSince(began);
+    began = Clock::now();
+    ui.Layout();
+    layoutNs += NsSince(began);
+    ui.ReadInput();  // settles what the forced layout may have marked
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["idle_input_us"] = inputNs / runs / 1000.0;
+  state.counters["full_layout_us"] = layoutNs / runs / 1000.0;
+  state.counters["layouts_per_frame"] = layoutsPerFrame;
+}
+BENCHMARK(BM_IdleFrameLayout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

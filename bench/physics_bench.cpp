@@ -8,13 +8,12 @@
 // straight on a Bullet world set up the same way. Both run in one loop, step for step; the
 // counter physics_ratio is ours / bare, ns_per_body is our cost per body and step.
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <chrono>
 #include <cmath>
-#include <memory>
 #include <vector>
 
+#include "bare_bullet.h"
 #include "engine/core/world.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
@@ -92,81 +91,31 @@ struct Ours {
 
 // The bare side: the same bodies, shapes and settings straight on Bullet.
 struct Bare {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  btBoxShape groundShape{btVector3(1000, 0.5f, 1000)};
-  btCollisionObject ground;
-  btCapsuleShape capsule{0.5f, 1.0f};
-  btCapsuleShape probe{0.5f, 0.6f};  // the ground test's capsule
-  btCollisionObject probeObject;
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  bench::BareBullet world;
   std::vector<Vector3> headings;
   std::vector<char> grounded;
   int steps = 0;
-  static constexpr int kGroundGroup = 1 << 9, kBodyGroup = 1 << 7;
 
-  struct GroundTest final : btCollisionWorld::ContactResultCallback {
-    bool found = false;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return !found && (proxy->m_collisionFilterGroup & kGroundGroup) != 0;
-    }
-    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-      if (p.getDistance() <= 0) found = true;
-      return 0;
-    }
-  };
-
-  explicit Bare(int n) {
-    world.setGravity(btVector3(0, -9.81f, 0));
-    ground.setCollisionShape(&groundShape);
-    ground.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-    world.addCollisionObject(&ground, kGroundGroup, -1);
-    probeObject.setCollisionShape(&probe);
-    for (int i = 0; i < n; ++i) {
-      Vector3 s = Start(i, n);
-      btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &capsule);
-      auto body = std::make_unique<btRigidBody>(info);
-      body->setAngularFactor(0);
-      body->setActivationState(DISABLE_DEACTIVATION);
-      body->setCenterOfMassTransform(
-          btTransform(btQuaternion::getIdentity(), btVector3(s.x, s.y + 1, s.z)));
-      world.addRigidBody(body.get(), kBodyGroup, -1);
-      bodies.push_back(std::move(body));
+  static std::vector<Vector3> Starts(int n) {
+    std::vector<Vector3> out;
+    for (int i = 0; i < n; ++i)
+      out.push_back(Start(i, n));
+    return out;
+  }
+  explicit Bare(int n) : world(Starts(n)), grounded(static_cast<size_t>(n)) {
+    for (int i = 0; i < n; ++i)
       headings.push_back(Heading(i));
-    }
-    grounded.resize(bodies.size());
   }
   void Step() {
     ++steps;
-    for (size_t i = 0; i < bodies.size(); ++i) {
-      btRigidBody& b = *bodies[i];
-      btVector3 centre = b.getWorldTransform().getOrigin();
-      // From the capsule's centre down to 0.4 above the feet: its middle is 0.3 above them.
-      probeObject.setWorldTransform(
-          btTransform(btQuaternion::getIdentity(), centre - btVector3(0, 0.3f, 0)));
-      GroundTest test;
-      world.contactTest(&probeObject, test);
-      grounded[i] = test.found;
+    for (size_t i = 0; i < world.Size(); ++i) {
+      grounded[i] = world.GroundTest(i);
       if (steps % kTurnSteps == 0) headings[i] = -headings[i];
-      btVector3 v = b.getLinearVelocity();
-      b.setLinearVelocity(btVector3(headings[i].x * kSpeed, v.y(), headings[i].z * kSpeed));
+      world.Walk(i, headings[i] * kSpeed);
     }
-    world.stepSimulation(kl::World::kFixedStep, 0, kl::World::kFixedStep);
+    world.Step(kl::World::kFixedStep);
   }
-  Vector3 Position(int i) const {
-    const btVector3& c = bodies[static_cast<size_t>(i)]->getWorldTransform().getOrigin();
-    return {c.x(), c.y() - 1, c.z()};
-  }
-  ~Bare() {
-    for (auto& b : bodies)
-      world.removeRigidBody(b.get());
-    world.removeCollisionObject(&ground);
-  }
+  Vector3 Position(int i) const { return world.Feet(static_cast<size_t>(i)); }
 };
 
 void BM_PhysicsStepAgainstBareBullet(benchmark::State& state) {

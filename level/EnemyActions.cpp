@@ -200,8 +200,20 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
   if (animator) animator->SetAnimatorFloat("MovementSpeed", 0);
 }
 
+namespace {
+
+// What the ground probes of a capsule depend on: its bounds and radius.
+ProbeMemo<7>::Key GroundKey(const kl::CapsuleCollider& c) {
+  kl::Bounds b = c.Bounds();
+  return ProbeMemo<7>::KeyOf(b.center.x, b.center.y, b.center.z, b.extents.x, b.extents.y,
+                             b.extents.z, c.radius);
+}
+
+}  // namespace
+
 bool EnemyActions::IsGrounded() {
-  isGrounded = Ground::Beneath(capsule.Get());
+  const kl::CapsuleCollider* c = capsule.Get();
+  isGrounded = c && groundProbe_.Answer(GroundKey(*c), [c] { return Ground::Beneath(c); });
   return isGrounded;
 }
 
@@ -210,20 +222,30 @@ bool EnemyActions::WallSpotted() {
   float radius = c ? c->radius : 0.0f;
   kl::Vector3 centre = transform().Position() + (c ? c->center : kl::Vector3::Zero()) +
                        moveDirection.Normalized() * lookaheadDistance;
-  wallspotted = kl::Physics::CheckSphere(centre, radius, CollisionLayer);
+  const uint32_t layers = CollisionLayer.bits;
+  wallspotted =
+      wallProbe_.Answer(ProbeMemo<5>::KeyOf(centre.x, centre.y, centre.z, radius, layers),
+                        [&] { return kl::Physics::CheckSphere(centre, radius, CollisionLayer); });
   return wallspotted;
 }
 
 bool EnemyActions::PitfallSpotted() {
-  if (ignoreCliffs || Ground::IsProp(capsule.Get())) {
+  const kl::CapsuleCollider* c = capsule.Get();
+  auto onProp = [&] {
+    return c && propProbe_.Answer(GroundKey(*c), [c] { return Ground::IsProp(c); });
+  };
+  if (ignoreCliffs || onProp()) {
     cliffSpotted = false;
     return false;
   }
-  float radius = capsule ? capsule->radius : 0.0f;
+  float radius = c ? c->radius : 0.0f;
   float n = moveDirection.Normalized().x;
   kl::Vector3 origin = transform().Position() + kl::Vector3(0, 0.3f, 0) +
                        kl::Vector3(n * (radius + lookaheadDistance), 0, 0);
-  cliffSpotted = !kl::Physics::Raycast(origin, kl::Vector3::Down(), 1.0f, CollisionLayer);
+  const uint32_t layers = CollisionLayer.bits;
+  cliffSpotted = !pitProbe_.Answer(ProbeMemo<4>::KeyOf(origin.x, origin.y, origin.z, layers), [&] {
+    return kl::Physics::Raycast(origin, kl::Vector3::Down(), 1.0f, CollisionLayer);
+  });
   return cliffSpotted;
 }
 

@@ -12,6 +12,7 @@
 #include "core/DamageObject.h"
 #include "core/HealthSystem.h"
 #include "core/IAnimatedUnit.h"
+#include "core/ProbeMemo.h"
 #include "core/UnitEnums.h"
 #include "level/ENEMYTACTIC.h"
 #include "platform/asset.h"
@@ -146,6 +147,12 @@ class EnemyActions : public kl::Component, public IDamagable<DamageObject>, publ
   static void Describe(kl::TypeBuilder<EnemyActions>& t);
 
  protected:
+  // The probes' last answers: the walks ask them every frame, the simulation moves at each fixed
+  // step.
+  ProbeMemo<7> groundProbe_, propProbe_;
+  ProbeMemo<5> wallProbe_;
+  ProbeMemo<4> pitProbe_;
+
   // A facing as a sign along x (+1, -1; 0 for none).
   static float Facing(DIRECTION d) { return static_cast<float>(static_cast<int>(d)); }
   // Whether `list` holds `s`.

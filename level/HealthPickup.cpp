@@ -8,6 +8,14 @@
 
 KL_REGISTER(HealthPickup);
 
+void HealthPickup::OnEnable() {
+  Enabled->push_back(this);
+}
+
+void HealthPickup::OnDisable() {
+  std::erase(*Enabled, this);
+}
+
 void HealthPickup::Start() {
   Players.clear();
   for (kl::GameObject* hero : kl::GameObject::FindGameObjectsWithTag("Player"))

@@ -6,6 +6,7 @@
 
 #include "platform/asset.h"
 #include "platform/component.h"
+#include "platform/statics.h"
 
 class HealthPickup : public kl::Component {
   KL_TYPE(HealthPickup)
@@ -18,6 +19,11 @@ class HealthPickup : public kl::Component {
 
   void AddHealthToPlayer(kl::GameObject* player);
 
+  // The pick-ups enabled on active objects, in the order they were enabled.
+  static inline kl::Static<std::vector<HealthPickup*>> Enabled;
+
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void LateUpdate() override;
 

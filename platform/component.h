@@ -18,7 +18,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/asset.h"
@@ -142,17 +141,21 @@ TypeInfo BuildType() {
 }
 
 // `c` as a T, or nullptr: dynamic_cast's answer, asked once per component type (a component's
-// type names its exact class) and remembered, since the searches of a frame ask it often.
-// Main thread.
+// type names its exact class) and remembered in a table indexed by the type's number, since the
+// searches of a frame ask it often. Main thread.
 template <class T>
 T* ComponentCast(Component* c) {
   if constexpr (std::is_base_of_v<Component, T>) {
     if (!c) return nullptr;
-    static std::unordered_map<const TypeInfo*, bool> known;
-    const TypeInfo* type = &c->Type();
-    auto it = known.find(type);
-    if (it == known.end()) it = known.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
-    return it->second ? static_cast<T*>(c) : nullptr;
+    enum class Answer : signed char { NotAsked, Yes, No };
+    static std::vector<Answer> known;
+    const size_t index = c->Type().index;
+    if (index >= known.size()) known.resize(index + 1, Answer::NotAsked);
+    Answer& answer = known[index];
+    if (answer == Answer::NotAsked || index == 0) {
+      answer = dynamic_cast<T*>(c) ? Answer::Yes : Answer::No;
+    }
+    return answer == Answer::Yes ? static_cast<T*>(c) : nullptr;
   } else {
     return dynamic_cast<T*>(c);
   }

@@ -22,6 +22,7 @@
 //
 // Trigger entries need a body on at least one side (a kinematic one will do): static colliders
 // overlapping a static trigger report nothing.
+#include <cstdint>
 #include <vector>
 
 #include "platform/component.h"
@@ -192,6 +193,13 @@ bool CheckCapsule(Vector3 point0, Vector3 point1, float radius,
 // there is no world.
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance,
              LayerMask mask = LayerMask::Everything(), RaycastHit* hit = nullptr);
+
+// A number that changes whenever what the queries above can find may have changed: at every
+// fixed step, and when a collider or body joins or leaves the simulation (between steps, moving
+// an object is taken up only at the next step). While it stays the same, a query asked again
+// with the same arguments gives the same answer, so a caller may keep that answer. Never goes
+// back to an earlier value, also across worlds. Main thread.
+uint64_t QueryEpoch();
 }  // namespace Physics
 
 }  // namespace kl

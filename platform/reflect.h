@@ -173,6 +173,9 @@ class TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   uint32_t hooks = 0;
+  // A small number of its own (1, 2, ... in the order TypeOf first met the types; 0 for a
+  // description built by hand), for tables indexed by type.
+  size_t index = 0;
   std::function<Component*()> createComponent;  // components
   std::function<Asset*()> createAsset;          // data assets
   // Records that are engine objects (state behaviours), made by name; owned by the caller.
@@ -188,6 +191,8 @@ class TypeInfo {
   // A registered component, data-asset or object-record type by name, or nullptr.
   static const TypeInfo* Find(std::string_view typeName);
   static void Register(const TypeInfo& type);
+  // The next unused index.
+  static size_t NextIndex();
 };
 
 template <class T>
@@ -306,6 +311,7 @@ template <class T>
 const TypeInfo& TypeOf() {
   static const TypeInfo* info = [] {
     auto* t = new TypeInfo(BuildType<T>());
+    t->index = TypeInfo::NextIndex();
     if (t->kind != TypeKind::Record || t->createObject) TypeInfo::Register(*t);
     return t;
   }();

@@ -72,6 +72,7 @@ class RectTransform : public Component {
   Rect ScreenRect();
 
   void OnEnable() override;
+  void OnDisable() override;
   static void Describe(TypeBuilder<RectTransform>& t);
 
  private:

@@ -6,6 +6,14 @@
 
 KL_REGISTER(WeaponPickup);
 
+void WeaponPickup::OnEnable() {
+  Enabled->push_back(this);
+}
+
+void WeaponPickup::OnDisable() {
+  std::erase(*Enabled, this);
+}
+
 void WeaponPickup::Start() {
   Players.clear();
   for (kl::GameObject* p : kl::GameObject::FindGameObjectsWithTag("Player"))

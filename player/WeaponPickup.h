@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/statics.h"
 #include "player/Weapon.h"
 
 class WeaponPickup : public kl::Component {
@@ -21,6 +22,11 @@ class WeaponPickup : public kl::Component {
   void OnPickup(kl::GameObject* player);
   void GiveWeaponToPlayer(kl::GameObject* player);
 
+  // The pick-ups enabled on active objects, in the order they were enabled.
+  static inline kl::Static<std::vector<WeaponPickup*>> Enabled;
+
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void LateUpdate() override;
 

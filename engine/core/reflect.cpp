@@ -1,5 +1,6 @@
 #include "platform/reflect.h"
 
+#include <atomic>
 #include <charconv>
 #include <map>
 #include <sstream>
@@ -90,6 +91,11 @@ const TypeInfo* TypeInfo::Find(std::string_view typeName) {
 
 void TypeInfo::Register(const TypeInfo& type) {
   Registry()[type.name] = &type;
+}
+
+size_t TypeInfo::NextIndex() {
+  static std::atomic<size_t> next{1};
+  return next++;
 }
 
 namespace detail {

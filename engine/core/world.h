@@ -118,6 +118,8 @@ class World {
   void SetActive(GameObject* object, bool active);
   void SetEnabled(Component* component, bool enabled);
   void SetParent(Transform& child, Transform* parent, bool worldPositionStays);
+  // Counts the re-parentings so far, for caches of what depends on who is whose child.
+  unsigned long long ParentChanges() const { return parentChanges_; }
   void DestroyAtEndOfFrame(GameObject* object);
   void DestroyAtEndOfFrame(Component* component);
   void DestroyAfter(GameObject* object, float delay);
@@ -188,6 +190,7 @@ class World {
   std::vector<GameObject*> persistent_;
   std::vector<GameObject*> pendingWake_;
   int nextSceneHandle_ = 1;
+  unsigned long long parentChanges_ = 0;
   std::vector<std::string> buildList_;
 
   std::vector<Component*> passes_[kPassCount];

@@ -177,6 +177,7 @@ void World::SetEnabled(Component* c, bool enabled) {
 void World::SetParent(Transform& child, Transform* parent, bool worldPositionStays) {
   if (parent == child.parent_ || parent == &child) return;
   if (parent && parent->IsChildOf(child)) return;  // would make a cycle
+  ++parentChanges_;
   GameObject& object = child.gameObject();
   bool was = object.ActiveInHierarchy();
   Vector3 pos = child.Position();

@@ -251,4 +251,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, Laye
   return s && s->Raycast(origin, direction, maxDistance, mask.bits, hit);
 }
 
+uint64_t Physics::QueryEpoch() {
+  return engine::PhysicsSystem::QueryEpoch();
+}
+
 }  // namespace kl

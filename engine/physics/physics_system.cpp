@@ -99,6 +99,7 @@ PhysicsSystem* PhysicsSystem::Current() {
 
 void PhysicsSystem::Add(Collider& collider) {
   if (collider.proxy_) return;
+  ++queryEpoch_;
   auto p = std::make_unique<ColliderProxy>();
   p->collider = &collider;
   p->slot = colliders_.size();
@@ -110,6 +111,7 @@ void PhysicsSystem::Add(Collider& collider) {
 void PhysicsSystem::Remove(Collider& collider) {
   ColliderProxy* p = collider.proxy_;
   if (!p) return;
+  ++queryEpoch_;
   triggers_.Forget(collider);
   Detach(*p);
   std::erase(pending_, p);
@@ -122,6 +124,7 @@ void PhysicsSystem::Remove(Collider& collider) {
 
 void PhysicsSystem::Add(Rigidbody& rigidbody) {
   if (rigidbody.proxy_) return;
+  ++queryEpoch_;
   auto b = std::make_unique<BodyProxy>();
   b->rigidbody = &rigidbody;
   b->slot = bodies_.size();
@@ -143,6 +146,7 @@ void PhysicsSystem::Add(Rigidbody& rigidbody) {
 void PhysicsSystem::Remove(Rigidbody& rigidbody) {
   BodyProxy* b = rigidbody.proxy_;
   if (!b) return;
+  ++queryEpoch_;
   rigidbody.velocity_ = ToKl(b->body->getLinearVelocity());
   if (b->inWorld) world_->removeRigidBody(b->body.get());
   b->inWorld = false;
@@ -486,6 +490,7 @@ void PhysicsSystem::CollectTriggers() {
 }
 
 void PhysicsSystem::FixedStep(float dt) {
+  ++queryEpoch_;
   SyncSettings();
   SyncColliders();
   SyncBodies();
@@ -524,6 +529,10 @@ Rigidbody* PhysicsSystem::AttachedRigidbody(const Collider& collider) const {
   if (!p) return nullptr;
   const BodyProxy* b = p->attached ? p->body : FindBody(collider);
   return b ? b->rigidbody : nullptr;
+}
+
+uint64_t PhysicsSystem::QueryEpoch() {
+  return queryEpoch_;
 }
 
 KL_SYSTEM(PhysicsSystem);

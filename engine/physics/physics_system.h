@@ -97,6 +97,9 @@ class PhysicsSystem final : public System {
   bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t mask,
                RaycastHit* hit);
 
+  // Physics::QueryEpoch: counted over every world of the process.
+  static uint64_t QueryEpoch();
+
   // The collider behind a Bullet object (and child index for a body of several parts).
   static Collider* ColliderOf(const btCollisionObject* object, int child);
 
@@ -142,6 +145,7 @@ class PhysicsSystem final : public System {
   int triggerObjects_ = 0;  // trigger colliders in the simulation
   Vector3 gravity_;
   unsigned matrixVersion_ = 0;
+  static inline uint64_t queryEpoch_ = 0;
 };
 
 }  // namespace kl::engine

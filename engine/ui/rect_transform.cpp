@@ -1,3 +1,4 @@
+#include "engine/ui/ui_system.h"
 #include "platform/app.h"
 #include "platform/game_object.h"
 #include "platform/ui_rect.h"
@@ -67,18 +68,21 @@ void RectTransform::SetAnchorMin(Vector2 v) {
   Sync();
   anchorMin_ = v;
   Sync(true);
+  engine::UiSystem::LayoutChanged();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
   Sync();
   anchorMax_ = v;
   Sync(true);
+  engine::UiSystem::LayoutChanged();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
   Sync();
   pivot_ = v;
   Sync(true);
+  engine::UiSystem::LayoutChanged();
 }
 
 Vector2 RectTransform::AnchoredPosition() {
@@ -96,6 +100,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
   Sync();
   sizeDelta_ = v;
   Sync(true);
+  engine::UiSystem::LayoutChanged();
 }
 
 Rect RectTransform::LocalRect() {
@@ -126,6 +131,11 @@ Rect RectTransform::ScreenRect() {
 
 void RectTransform::OnEnable() {
   Sync();
+  engine::UiSystem::LayoutChanged();
+}
+
+void RectTransform::OnDisable() {
+  engine::UiSystem::LayoutChanged();
 }
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& t) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/system_registry.h"
 #include "engine/input/pointer_input.h"
+#include "platform/app.h"
 #include "platform/time.h"
 
 namespace kl::engine {
@@ -53,13 +54,30 @@ void UiSystem::Place(RectTransform& rect) {
   rect.Sync(true);
 }
 
+void UiSystem::LayoutChanged() {
+  World* world = World::CurrentOrNull();
+  if (UiSystem* ui = world ? world->GetSystem<UiSystem>() : nullptr) ui->layoutChanged_ = true;
+}
+
+UiSystem::LayoutInputs UiSystem::CurrentInputs() const {
+  LayoutInputs in;
+  in.screenWidth = Application::ScreenWidth();
+  in.screenHeight = Application::ScreenHeight();
+  in.parentChanges = World::Current().ParentChanges();
+  for (const Canvas* c : canvases_)
+    in.resolutions.push_back(c->referenceResolution);
+  return in;
+}
+
 void UiSystem::AddCanvas(Canvas* canvas) {
+  layoutChanged_ = true;
   if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) {
     canvases_.push_back(canvas);
   }
 }
 
 void UiSystem::RemoveCanvas(Canvas* canvas) {
+  layoutChanged_ = true;
   std::erase(canvases_, canvas);
 }
 
@@ -103,6 +121,9 @@ Graphic* UiSystem::Raycast(Vector2 screenPoint) const {
 }
 
 void UiSystem::Layout() {
+  layoutChanged_ = false;
+  laidOutFor_ = CurrentInputs();
+  ++layouts_;
   for (Canvas* c : CanvasesInDrawOrder()) {
     if (auto* rect = c->GetComponent<RectTransform>()) rect->Sync();
     LayoutTree(c->gameObject());
@@ -124,8 +145,9 @@ const std::vector<GuiLabel>& UiSystem::Labels() const {
 }
 
 void UiSystem::ReadInput() {
-  Layout();
-  for (const PointerEvent& e : PointerInput::TakeQueued())
+  std::vector<PointerEvent> events = PointerInput::TakeQueued();
+  if (layoutChanged_ || !events.empty() || !(CurrentInputs() == laidOutFor_)) Layout();
+  for (const PointerEvent& e : events)
     router_.Deliver(e, *this);
 }
 

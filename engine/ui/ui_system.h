@@ -34,12 +34,18 @@ class UiSystem final : public System {
   Graphic* Raycast(Vector2 screenPoint) const;
   // Places every element of the active canvases (the screen size may have changed).
   void Layout();
+  // Something the layout depends on changed: a rectangle's anchors, pivot, position or size, or
+  // an element or canvas joined or left. The next frame lays out again. Safe without a world.
+  static void LayoutChanged();
+  // Layout passes run so far (each one places every element).
+  int Layouts() const { return layouts_; }
 
   // Immediate-mode labels drawn this frame (GUI::Label).
   void AddLabel(GuiLabel label);
   const std::vector<GuiLabel>& Labels() const;
 
-  // Step 3 of the frame: the layout, then the queued pointer events.
+  // Step 3 of the frame: the layout, when something it depends on changed or pointer events are
+  // queued, then those events.
   void ReadInput() override;
 
   // Places one element whose parents are placed already (the layout goes top down).
@@ -48,8 +54,21 @@ class UiSystem final : public System {
  private:
   std::vector<Canvas*> canvases_;
   EventRouter router_;
+  // What the last layout was made for: the screen, every canvas's reference resolution and the
+  // world's re-parentings.
+  struct LayoutInputs {
+    int screenWidth = -1, screenHeight = -1;
+    unsigned long long parentChanges = 0;
+    std::vector<Vector2> resolutions;
+    bool operator==(const LayoutInputs&) const = default;
+  };
+  LayoutInputs CurrentInputs() const;
+
   std::vector<GuiLabel> labels_;
   int labelsFrame_ = -1;
+  bool layoutChanged_ = true;
+  LayoutInputs laidOutFor_;
+  int layouts_ = 0;
 };
 
 }  // namespace kl::engine

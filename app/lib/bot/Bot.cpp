@@ -10,6 +10,7 @@
 #include "core/PrefKeys.h"
 #include "core/UnitState.h"
 #include "level/EnemyActions.h"
+#include "level/EnemyManager.h"
 #include "level/EnemyWaveSystem.h"
 #include "level/HealthPickup.h"
 #include "platform/app.h"
@@ -65,16 +66,27 @@ bool InView(Vector3 p) {
                                          Bounds{p, Vector3{0.2f, 0.2f, 0.2f}});
 }
 
-// The object of type T with the lowest `cost` below `limit`, with that cost (nullptr and `limit`
-// when none is below it).
+// The candidate with the lowest `cost` below `limit`, with that cost (nullptr and `limit` when
+// none is below it).
 template <class T, class Cost>
-std::pair<T*, float> Nearest(float limit, Cost cost) {
+std::pair<T*, float> Nearest(const std::vector<T*>& candidates, float limit, Cost cost) {
   std::pair<T*, float> nearest{nullptr, limit};
-  for (T* candidate : FindObjectsOfType<T>()) {
+  for (T* candidate : candidates) {
     const float c = cost(*candidate);
     if (c < nearest.second) nearest = {candidate, c};
   }
   return nearest;
+}
+
+// The enemies of the registry on active objects: those that have started and not died.
+std::vector<EnemyActions*> Enemies() {
+  std::vector<EnemyActions*> out;
+  for (const Ref<GameObject>& enemy : *EnemyManager::enemyList) {
+    GameObject* g = enemy.Get();
+    if (!g || !g->ActiveInHierarchy()) continue;
+    if (auto* e = g->GetComponent<EnemyActions>()) out.push_back(e);
+  }
+  return out;
 }
 
 // The distance from `at` to a component's object in view; infinite for one out of view.
@@ -153,7 +165,7 @@ bool Bot::WalkTo(GameObject& hero, Vector3 to, float reach) {
 bool Bot::FetchWeapon(GameObject& hero, PlayerCombat& combat) {
   if (combat.currentWeapon) return false;
   WeaponPickup* nearest =
-      Nearest<WeaponPickup>(6.0f, ReachableFrom(hero.transform().Position())).first;
+      Nearest(*WeaponPickup::Enabled, 6.0f, ReachableFrom(hero.transform().Position())).first;
   if (!nearest) return false;
   pad_.Defend(false);
   if (combat.itemInRange) {
@@ -192,7 +204,7 @@ bool Bot::FetchHealth(GameObject& hero) {
   HealthSystem* health = hero.GetComponent<HealthSystem>();
   if (!health || health->CurrentHp * 3 > health->MaxHp * 2) return false;
   HealthPickup* nearest =
-      Nearest<HealthPickup>(20.0f, ReachableFrom(hero.transform().Position())).first;
+      Nearest(*HealthPickup::Enabled, 20.0f, ReachableFrom(hero.transform().Position())).first;
   if (!nearest) return false;
   pad_.Defend(false);
   WalkTo(hero, nearest->transform().Position(), 0.2f);
@@ -223,7 +235,7 @@ void Bot::Fight(GameObject& hero, PlayerCombat& combat, EnemyActions& target) {
   // Guard when an enemy next to the hero swings, unless the hero is in the middle of a blow.
   bool threatened = false;
   int near = 0;
-  for (EnemyActions* other : FindObjectsOfType<EnemyActions>()) {
+  for (EnemyActions* other : Enemies()) {
     if (other->isDead) continue;
     const Vector3 o = other->transform().Position() - h;
     if (std::fabs(o.x) < 2.5f && std::fabs(o.z) < 1.0f) {
@@ -298,7 +310,7 @@ void Bot::Update() {
   }
   const Vector3 h = hero->transform().Position();
   // Every living enemy out on the street is sought out, however far; depth counts double.
-  const auto [target, best] = Nearest<EnemyActions>(1e9f, [h](const EnemyActions& e) {
+  const auto [target, best] = Nearest(Enemies(), 1e9f, [h](const EnemyActions& e) {
     if (e.isDead) return std::numeric_limits<float>::infinity();
     const Vector3 d = e.transform().Position() - h;
     return std::fabs(d.x) + 2.0f * std::fabs(d.z);

@@ -2,6 +2,9 @@
 // several screen sizes, and the transform and the anchored position describing one place.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/ui/ui_system.h"
 #include "platform/app.h"
 #include "platform/ui.h"
 #include "support/test_world.h"
@@ -120,6 +123,60 @@ TEST_F(LayoutTest, AnElementPutSomewhereBeforeItWakesKeepsThatPlace) {
   world.Frames(1);
   EXPECT_EQ(coin->transform().Position(), (Vector3{100, 200, 0}));
   EXPECT_NEAR(coin->GetComponent<RectTransform>()->AnchoredPosition().x, 100 - 640, 1e-3);
+}
+
+// The layout runs only in frames after something it depends on changed; each such change is
+// placed by the end of the next frame, where drawing and game code read the transforms.
+TEST_F(LayoutTest, EveryChangeIsPlacedByTheNextFrameAndIdleFramesPlaceNothing) {
+  auto at = [&](const char* path) {
+    return world.world().FindByPath(path)->transform().Position();
+  };
+  auto object = [&](const char* path) { return world.world().FindByPath(path); };
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    const char* path;
+    Vector2 placed;  // screen pixels
+  } cases[] = {
+      {"a parent resized",
+       [&] {
+         Rt("/Canvas/Bar").SetSizeDelta({-200, 80});
+       },
+       "/Canvas/Bar/Half",
+       {100, 40}},
+      {"the screen resized",
+       [] { kl::Application::SetScreenSize(1600, 720); },
+       "/Canvas/TopRight",
+       {1590, 710}},
+      {"re-parented",
+       [&] {
+         object("/Canvas/Centre/Knob")
+             ->transform()
+             .SetParent(&object("/Canvas/Bar")->transform(), false);
+       },
+       "/Canvas/Bar/Knob",
+       {800, 40}},
+      {"activated after a resize while inactive",
+       [&] {
+         object("/Canvas/Bar")->SetActive(false);
+         kl::Application::SetScreenSize(1280, 720);
+         world.Frames(1);
+         object("/Canvas/Bar")->SetActive(true);
+       },
+       "/Canvas/Bar/Half",
+       {100, 40}},
+  };
+  kl::engine::UiSystem& ui = kl::engine::UiSystem::Get();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    world.Frames(1);
+    EXPECT_NEAR(at(c.path).x, c.placed.x, 1e-3);
+    EXPECT_NEAR(at(c.path).y, c.placed.y, 1e-3);
+    const int layouts = ui.Layouts();
+    world.Frames(5);
+    EXPECT_EQ(ui.Layouts(), layouts);
+  }
 }
 
 }  // namespace
