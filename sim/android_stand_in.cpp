@@ -93,7 +93,7 @@ bool AndroidStandIn::Set(const std::string& name, const std::string& value, std:
 }
 
 Android::Result AndroidStandIn::Memory(std::string_view figure) const {
-  const MachineMemory machine = ReadMachineMemory();
+  const MachineMemory machine = reading_ ? *reading_ : ReadMachineMemory();
   auto pick = [](const std::optional<int64_t>& set, int64_t real) { return set ? *set : real; };
   if (figure == "maxMemory") return {pick(settings_.maxMemory, machine.maxMemory), ""};
   if (figure == "totalMemory") return {pick(settings_.totalMemory, machine.totalMemory), ""};
@@ -193,6 +193,7 @@ Android::Result AndroidStandIn::Call(const Android::Handle& handle, std::string_
     auto* target = info ? dynamic_cast<Object*>(info->get()) : nullptr;
     if (!target || target->className != kMemoryInfo)
       return Android::Result::Fail("java.lang.NullPointerException: getMemoryInfo");
+    reading_ = ReadMachineMemory();
     target->fields["availMem"] = Memory("availMem").value;
     target->fields["totalMem"] = Memory("totalMem").value;
     return {};

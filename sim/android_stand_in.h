@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/android.h"
+#include "sim/machine_memory.h"
 #include "sim/settings.h"
 
 namespace kl::sim {
@@ -62,6 +63,11 @@ class AndroidStandIn : public Android::Bridge {
   std::vector<Shared> shares_;
   std::vector<std::string> requests_;
   std::map<std::string, PrefValue> prefs_;
+  // The machine's figures as the last getMemoryInfo read them. The runtime's heap figures that
+  // follow come from the same reading, as one measurement on a phone would: read apart, the
+  // machine's available memory can change between two figures and make the heap look larger
+  // than what is available.
+  std::optional<MachineMemory> reading_;
 };
 
 }  // namespace kl::sim
