@@ -8,6 +8,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/PrefKeys.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "frontend/MainMenu.h"
 #include "frontend/SpinWheel.h"
@@ -65,6 +66,9 @@ class SpinWheelTest : public ::testing::Test {
     EXPECT_EQ(Shown(wheel->BackBtn), !free) << "no way out while a free spin waits";
     EXPECT_EQ(wheel->TimerText->gameObject().ActiveSelf(), !free);
     return free;
+  }
+  size_t Played(const char* clip) {
+    return world.world().GetSystem<kl::engine::AudioSystem>()->Recorder().Named(clip).size();
   }
   void SetAngle(float z) { wheel->Wheel->transform().SetLocalEulerAngles({0, 0, z}); }
 
@@ -198,12 +202,15 @@ TEST_F(SpinWheelTest, ASpinTurnsTheWheelDownToRestAndPaysWhereItStops) {
   EXPECT_EQ(wheel->GetCurrentSegment(), 3);
   EXPECT_EQ(wheel->currentSpeed, 0);
   EXPECT_EQ(LinesEqual("Spin Stopped at Segment: 3"), 1);
+  EXPECT_EQ(Played("WheelTick"), 47u) << "one tick per segment edge passed, 0 to -1656 degrees";
+  EXPECT_EQ(Played("WheelStop"), 1u);
   EXPECT_EQ(LinesEqual("You won 500 coins!"), 1);
   EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 500) << "credited before the coins land";
   EXPECT_FALSE(FreeSpinOffered());
   EXPECT_EQ(wheel->TimerText->text.rfind("07:59:5", 0), 0u) << wheel->TimerText->text;
-  world.Seconds(1.0);
+  world.Seconds(2.0);
   EXPECT_EQ(wheel->WheelParent->transform().LocalScale(), kl::Vector3(1, 1, 1));
+  EXPECT_EQ(Played("Coin"), 10u) << "each of the ten coins rings as it lands";
 }
 
 TEST_F(SpinWheelTest, TheAdForASpinFreesTheWheelWithoutTouchingTheStoredTime) {
