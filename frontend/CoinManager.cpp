@@ -102,5 +102,7 @@ void CoinManager::PopupCoinEnd() {
 }
 
 void CoinManager::PlayCoinSound() {
-  if (audioSource && coinCollectSound) audioSource->PlayOneShot(coinCollectSound);
+  // The wheel may have been closed while its coins fly on; its silent source is skipped too.
+  if (audioSource && coinCollectSound && audioSource->IsActiveAndEnabled())
+    audioSource->PlayOneShot(coinCollectSound);
 }

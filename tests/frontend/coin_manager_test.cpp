@@ -106,6 +106,17 @@ TEST_F(CoinManagerTest, OnlyTheCoinsWaitingInThePoolFly) {
   EXPECT_EQ(Flying(), 0);
 }
 
+TEST_F(CoinManagerTest, CoinsStillLandWhenTheWheelIsClosedWhileTheyFly) {
+  coins->ShowCoin();
+  world.Seconds(0.3);
+  coins->gameObject().SetActive(false);
+  std::vector<double> left = Departures();
+  EXPECT_EQ(std::count(left.begin(), left.end(), -1.0), 0);
+  EXPECT_EQ(Flying(), 0);
+  for (const std::string& line : world.ErrorLines())
+    EXPECT_EQ(line.find("PlayOneShot"), std::string::npos) << "a closed wheel's coins land quietly";
+}
+
 TEST_F(CoinManagerTest, EachArrivalPulsesTheCounter) {
   coins->ShowCoin();
   float largest = 1;
