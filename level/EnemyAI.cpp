@@ -21,7 +21,7 @@ void EnemyAI::Describe(kl::TypeBuilder<EnemyAI>& t) {
 }
 
 void EnemyAI::Start() {
-  EnemyManager::enemyList->push_back(&gameObject());
+  EnemyManager::Register(&gameObject());
   ZSpread = static_cast<float>(EnemyManager::enemyList->size()) - 1;
   Invoke("SetZSpread", 0.1f);
   if (randomizeValues) SetRandomValues();

@@ -17,7 +17,24 @@ void SetTactic(const kl::Ref<kl::GameObject>& enemy, ENEMYTACTIC tactic) {
   if (EnemyAI* ai = AIOf(enemy)) ai->SetEnemyTactic(tactic);
 }
 
+bool Engaging(const kl::Ref<kl::GameObject>& enemy) {
+  const EnemyAI* ai = AIOf(enemy);
+  return ai && !ai->isDead && enemy->ActiveInHierarchy() && ai->enemyTactic == ENEMYTACTIC::ENGAGE;
+}
+
+// Registered enemies, active and alive, that engage the hero now.
+int EngagingCount() {
+  return static_cast<int>(
+      std::count_if(EnemyManager::enemyList->begin(), EnemyManager::enemyList->end(), Engaging));
+}
+
 }  // namespace
+
+void EnemyManager::Register(kl::GameObject* enemy) {
+  const bool slotFree = EngagingCount() < MaxEnemyAttacking();
+  enemyList->push_back(enemy);
+  if (!slotFree && Engaging(enemy)) SetTactic(enemy, ENEMYTACTIC::KEEPMEDIUMDISTANCE);
+}
 
 void EnemyManager::getActiveEnemies() {
   activeEnemies->clear();
@@ -50,8 +67,9 @@ void EnemyManager::setAgressive(kl::GameObject* enemy) {
   if (EnemyAI* ai = enemy ? enemy->GetComponent<EnemyAI>() : nullptr) {
     ai->SetEnemyTactic(ENEMYTACTIC::ENGAGE);
   }
+  if (EngagingCount() <= MaxEnemyAttacking()) return;
   for (const auto& other : *activeEnemies) {
-    if (other && other.Get() != enemy) {
+    if (other && other.Get() != enemy && Engaging(other)) {
       SetTactic(other, ENEMYTACTIC::KEEPMEDIUMDISTANCE);
       break;
     }

@@ -21,6 +21,9 @@ class EnemyManager {
   // Kept for the scene data's sake; nothing fills it.
   static inline kl::Static<std::vector<kl::Ref<kl::GameObject>>> enemiesAttackingPlayer;
 
+  // Adds an enemy that has started to enemyList. An engaging one keeps medium distance instead
+  // when every attack slot is taken, until the slots are next handed out.
+  static void Register(kl::GameObject* enemy);
   // Rebuilds activeEnemies from enemyList.
   static void getActiveEnemies();
   // MaxAttackers of the scene's wave controller; 3 when the scene has none.
@@ -29,7 +32,8 @@ class EnemyManager {
   static void SetEnemyTactics();
   // Takes a dead enemy out of the registry and hands its attack slot on.
   static void RemoveEnemyFromList(kl::GameObject* enemy);
-  // `enemy` engages; the first other entry of activeEnemies (not rebuilt) keeps medium distance.
+  // `enemy` engages; when that makes more than MaxEnemyAttacking() engage, the first other
+  // engaging entry of activeEnemies (not rebuilt) keeps medium distance.
   static void setAgressive(kl::GameObject* enemy);
   // Every active enemy gets `tactic`.
   static void ForceEnemyTactic(ENEMYTACTIC tactic);

@@ -89,6 +89,23 @@ TEST_F(RegistryTest, AHitOnAWaitingEnemyMakesItEngageAndSendsTheFirstOtherBack) 
       << "the first other active enemy falls back, although it was engaging";
 }
 
+TEST_F(RegistryTest, NoMoreThanMaxAttackersEngageWhileEnemiesAreHitOneAfterAnother) {
+  Load(5, false);
+  EnemyManager::SetEnemyTactics();
+  DamageObject blow(1, kl::GameObject::Find("Hero"));
+  AI(3)->Hit(blow);
+  ASSERT_EQ(Tactics(5), (std::vector<ENEMYTACTIC>{M, E, E, E, M}));
+  AI(4)->Hit(blow);
+  EXPECT_EQ(Tactics(5), (std::vector<ENEMYTACTIC>{M, M, E, E, E}))
+      << "the first other enemy was waiting already: the first engaging one falls back";
+}
+
+TEST_F(RegistryTest, EnemiesThatStartWhileTheSlotsAreTakenWait) {
+  Load(5, false);
+  EXPECT_EQ(Tactics(5), (std::vector<ENEMYTACTIC>{E, E, E, M, M}))
+      << "before any reassignment, only the first three registered engage";
+}
+
 TEST_F(RegistryTest, WhenTheHeroDiesEveryEnemyFreezesAndTheRegistryEmpties) {
   Load(3, false);
   EnemyManager::PlayerHasDied();
