@@ -25,6 +25,8 @@ class Object {
 
   // The live object with this id, or nullptr once it has been destroyed. Main thread.
   static Object* Find(ObjectId id);
+  // How many objects exist now (leak checks: a finished run leaves none of its own). Main thread.
+  static size_t LiveCount();
 
  private:
   ObjectId id_;

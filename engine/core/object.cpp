@@ -52,4 +52,9 @@ Object* Object::Find(ObjectId id) {
   return s.generation == id.generation ? s.object : nullptr;
 }
 
+size_t Object::LiveCount() {
+  const ObjectTable& t = Table();
+  return t.slots.size() - 1 - t.free.size();
+}
+
 }  // namespace kl
