@@ -15,7 +15,7 @@ struct SoakResult {
   double gameSeconds = 0;           ///< game time played (seconds)
   long frames = 0;                  ///< frames run, each one checked
   std::vector<std::string> breaks;  ///< the first invariant breaks, each with its game time
-  long breakCount = 0;              ///< every break, also those past the listed ones
+  long breakCount = 0;              ///< every break: one per broken invariant per frame
 };
 
 // What is broken in the running game now; empty when every invariant holds: coins are never
