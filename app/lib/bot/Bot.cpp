@@ -191,17 +191,6 @@ bool Bot::Blocked(Vector3 at) {
 
 bool Bot::BreakThrough(Vector3 at) {
   if (!Blocked(at)) return false;
-  // Every other time, it steps aside towards the middle of the street instead: round what its
-  // punches do not reach.
-  if (blockCheckAt_ != lastBlockedCheck_) {
-    lastBlockedCheck_ = blockCheckAt_;
-    sidestep_ = !sidestep_;
-  }
-  if (sidestep_) {
-    // Screen up is world -z.
-    pad_.Hold(Vector2{0, at.z > 0 ? 1.0f : -1.0f});
-    return true;
-  }
   pad_.Hold(Vector2());
   const float now = Time::GameTime();
   if (now >= nextTap_) {

@@ -48,7 +48,7 @@ class Bot : public Component {
   // held.
   bool Blocked(Vector3 at);
   // When the hero at `at` is blocked, stands and punches at what is in the way (a crate, a
-  // barrel), or every other time steps aside, and returns true.
+  // barrel) and returns true.
   bool BreakThrough(Vector3 at);
   // Walks to the nearest health pick-up while the hero is below half health.
   bool FetchHealth(GameObject& hero);
@@ -68,9 +68,7 @@ class Bot : public Component {
   Vector3 blockCheckFrom_;           // where the hero was at the last check for being blocked
   float blockCheckAt_ = 0;           // game time of the next check
   bool blocked_ = false;
-  float lastBlockedCheck_ = -1;  // the check that last found the hero blocked
-  bool sidestep_ = false;        // that time, step aside instead of punching
-  std::string clearedIn_;        // the scene whose last wave was cleared
+  std::string clearedIn_;  // the scene whose last wave was cleared
 };
 
 // Creates the bot on an object that survives scene loads. Returns it.
