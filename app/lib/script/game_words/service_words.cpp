@@ -256,8 +256,8 @@ std::string DumpServices() {
     out["shared"] = shares;
     out["permissionsRequested"] = s->Android().PermissionRequests();
     nlohmann::json prefs = nlohmann::json::object();
-    for (const auto& [key, value] : s->Android().PluginPrefs())
-      std::visit([&](const auto& v) { prefs[key] = v; }, value);
+    for (const auto& entry : s->Android().PluginPrefs())
+      std::visit([&](const auto& v) { prefs[entry.first] = v; }, entry.second);
     out["pluginPrefs"] = prefs;
     out["fetches"] = s->Remote().Fetches();
     out["dependencyChecks"] = s->Check().Started();
