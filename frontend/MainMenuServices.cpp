@@ -13,7 +13,7 @@
 
 namespace {
 
-AdsManager& Ads() {
+AdsManager& MenuAds() {
   return *AdsManager::Instance();
 }
 
@@ -74,27 +74,27 @@ void MainMenu::CustomAds(int i) {
 }
 
 void MainMenu::ShowInterstitalAd() {
-  Ads().ShowInterstitial();
+  MenuAds().ShowInterstitial();
 }
 void MainMenu::ShowLevelInterstitalAd() {
-  Ads().ShowLevelInterstitial();
+  MenuAds().ShowLevelInterstitial();
 }
 void MainMenu::RectangleBannershow() {
-  Ads().ShowBannerRectangle();
+  MenuAds().ShowBannerRectangle();
 }
 void MainMenu::BannerHide() {
-  Ads().HideAdmobBannerTop();
+  MenuAds().HideAdmobBannerTop();
 }
 void MainMenu::HideAdsCoins() {
-  Ads().HideAdmobBannerRectangle();
+  MenuAds().HideAdmobBannerRectangle();
 }
 void MainMenu::ShowandHideBanner() {
-  Ads().HideAdmobBannerRectangle();
+  MenuAds().HideAdmobBannerRectangle();
 }
 void MainMenu::HideBannerTop() {
-  Ads().HideAdmobBannerTop();
-  Ads().ShowBannerRectangle();
+  MenuAds().HideAdmobBannerTop();
+  MenuAds().ShowBannerRectangle();
 }
 void MainMenu::RequestReward(int index) {
-  Ads().ShowRewardBasedVideo(index);
+  MenuAds().ShowRewardBasedVideo(index);
 }

@@ -18,7 +18,7 @@ Vector3 Size(Vector3 v) {
 Vector3 Axis(int axis) {
   return axis == 0 ? Vector3::Right() : axis == 2 ? Vector3::Forward() : Vector3::Up();
 }
-float Component(Vector3 v, int axis) {
+float AxisPart(Vector3 v, int axis) {
   return axis == 0 ? v.x : axis == 2 ? v.z : v.y;
 }
 }  // namespace
@@ -67,10 +67,10 @@ ScaledShape ScaleShape(const ShapeParams& params, Vector3 worldScale) {
       s.axis = axis >= 0 && axis <= 2 ? axis : 1;
       float across = 0;
       for (int i = 0; i < 3; ++i) {
-        if (i != s.axis) across = std::max(across, Component(scale, i));
+        if (i != s.axis) across = std::max(across, AxisPart(scale, i));
       }
       s.radius = Size(params.dims.x) * across;
-      float half = Size(params.dims.y) * Component(scale, s.axis) * 0.5f;
+      float half = Size(params.dims.y) * AxisPart(scale, s.axis) * 0.5f;
       s.halfLine = std::max(0.0f, half - s.radius);
       break;
     }

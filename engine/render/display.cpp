@@ -7,7 +7,7 @@ DisplayOpener& Opener() {
   static DisplayOpener opener = nullptr;
   return opener;
 }
-Display*& Current() {
+Display*& ActiveDisplay() {
   static Display* display = nullptr;
   return display;
 }
@@ -27,11 +27,11 @@ std::unique_ptr<Display> OpenDisplay(DeviceControls& controls, std::string& erro
 }
 
 Display* CurrentDisplay() {
-  return Current();
+  return ActiveDisplay();
 }
 
 void SetCurrentDisplay(Display* display) {
-  Current() = display;
+  ActiveDisplay() = display;
 }
 
 }  // namespace kl::engine

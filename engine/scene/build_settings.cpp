@@ -1,5 +1,8 @@
 #include "engine/scene/build_settings.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/scene/asset_cache.h"
 #include "engine/scene/json_reader.h"
 #include "platform/layers.h"
@@ -8,10 +11,25 @@
 namespace kl::engine {
 namespace {
 
+// The assets sit at a fixed place relative to the running program, both where it is installed
+// and in the build tree (which links them there from the sources).
+std::string DefaultAssetsDir() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (error) {
+    Log::Error("the running program cannot be found (" + error.message() +
+               "): assets are looked for from the working directory");
+  }
+  fs::path dir = program.parent_path() / KL_ASSETS_FROM_BINARY;
+  fs::path resolved = fs::weakly_canonical(dir, error);
+  return (error ? dir : resolved).string();
+}
+
 BuildSettings& Current() {
   static BuildSettings settings = [] {
     BuildSettings s;
-    s.assetsDir = KL_ASSETS_DIR;
+    s.assetsDir = DefaultAssetsDir();
     return s;
   }();
   return settings;

@@ -23,7 +23,7 @@ namespace {
 
 using nlohmann::json;
 
-json Load(const std::string& relative) {
+json LoadAsset(const std::string& relative) {
   std::string error;
   json j = kl::engine::ParseJsonFile(std::string(KL_ASSETS_DIR) + "/" + relative, error);
   EXPECT_EQ(error, "") << relative;
@@ -64,14 +64,14 @@ class SelectionPrefabsTest : public ::testing::Test {
 };
 
 TEST_F(SelectionPrefabsTest, TheHeroStageShowsEachHeroAsItFights) {
-  json stage = Load("prefabs/HeroStage.json");
+  json stage = LoadAsset("prefabs/HeroStage.json");
   std::vector<json> models;
   for (const json& child : stage["children"]) {
     if (child["name"] == "Garage") models = child["children"].get<std::vector<json>>();
   }
   ASSERT_EQ(models.size(), 6u);
   for (int n = 1; n <= 6; ++n) {
-    json hero = Load("prefabs/Hero" + std::to_string(n) + ".json");
+    json hero = LoadAsset("prefabs/Hero" + std::to_string(n) + ".json");
     const json* look = nullptr;
     for (const json& child : hero["children"]) {
       if (child["name"] == "Model") look = FindComponent(child, "FigureRenderer");
@@ -115,7 +115,7 @@ TEST_F(SelectionPrefabsTest, EachEnvironmentLockBuysItsOwnEnvironment) {
   ASSERT_EQ(sel->Animationimage.size(), 6u);
   EXPECT_EQ(OnlyOp(sel->lockEnviromentbtn[0], sel), "Enviroment2Selection");
   EXPECT_EQ(OnlyOp(sel->lockEnviromentbtn[1], sel), "Enviroment3Selection");
-  json build = Load("build.json");
+  json build = LoadAsset("build.json");
   auto scenes = build["scenes"].get<std::vector<std::string>>();
   for (const std::string* scene :
        {&sel->loadLevelOnExit, &sel->loadLevelOnExit1, &sel->loadLevelOnExit2})

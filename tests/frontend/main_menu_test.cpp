@@ -22,7 +22,7 @@ bool Shown(const kl::Ref<kl::GameObject>& object) {
   return object && object->ActiveSelf();
 }
 
-int Requests(const std::string& request) {
+int RequestCount(const std::string& request) {
   const auto& r = AdsManager::Instance()->requests;
   return static_cast<int>(std::count(r.begin(), r.end(), request));
 }
@@ -90,7 +90,8 @@ TEST_P(MainMenuReturnTest, ANextButtonReturnOpensThePlayedModesListOrAfterItsLas
   if (c.panel >= 0) {
     EXPECT_FALSE(kl::Prefs::HasKey(PrefKeys::Nextbtnclick)) << "the hand-over is consumed";
     EXPECT_FALSE(Shown(menu->Mainmenuplayer));
-    EXPECT_EQ(Requests("HideAdaptiveBannerTop"), 0) << "a return keeps the fresh-entry step out";
+    EXPECT_EQ(RequestCount("HideAdaptiveBannerTop"), 0)
+        << "a return keeps the fresh-entry step out";
   } else {
     EXPECT_TRUE(kl::Prefs::HasKey(PrefKeys::Nextbtnclick));
   }
@@ -182,9 +183,9 @@ TEST_F(MainMenuTest, PauseWaitsUnderTheOverlayThenFreezesTheGameUntilResumed) {
   EXPECT_TRUE(Shown(menu->PleaseWait));
   EXPECT_FALSE(Shown(menu->Pausepanel)) << "never at once";
   world.Seconds(1.4);
-  EXPECT_EQ(Requests("ShowLevelInterstitial"), 0);
+  EXPECT_EQ(RequestCount("ShowLevelInterstitial"), 0);
   world.Seconds(0.2);
-  EXPECT_EQ(Requests("ShowLevelInterstitial"), 1);
+  EXPECT_EQ(RequestCount("ShowLevelInterstitial"), 1);
   world.Seconds(1.3);
   EXPECT_FALSE(Shown(menu->Pausepanel));
   world.Seconds(0.2);

@@ -13,6 +13,7 @@
 #include "player/PlayerCombat.h"
 #include "player/PlayerMovement.h"
 #include "player/UnitAnimator.h"
+#include "support/scene_builder.h"
 #include "support/test_world.h"
 
 namespace hero_test {
@@ -25,22 +26,25 @@ class HitDummy : public kl::Component, public IDamagable<DamageObject> {
 };
 KL_REGISTER(HitDummy);
 
+// `extraObjects` is scene text of more objects, each after a comma; `combatFields` more fields of
+// the hero's PlayerCombat, each after a comma.
 inline std::string HeroScene(const std::string& extraObjects = "",
                              const std::string& combatFields = "", bool withAnimator = false) {
-  std::string animator =
-      withAnimator ? R"({"type": "Animator", "controller": "Hero"}, )" : std::string();
-  return R"({"objects": [
-    {"name": "Floor", "layer": "Environment", "position": [0, -0.5, 0],
-     "components": [{"type": "BoxCollider", "size": [200, 1, 40]}]},
-    {"name": "Hero", "tag": "Player", "layer": "Player", "components": [
-      {"type": "Rigidbody", "freezeRotation": true},
-      {"type": "CapsuleCollider", "center": [0, 1, 0], "radius": 0.3, "height": 2},
-      {"type": "UnitState"}, {"type": "HealthSystem", "MaxHp": 100, "CurrentHp": 100},
-      {"type": "PlayerMovement", "CollisionLayer": ["Environment"]},
-      {"type": "PlayerCombat")" +
-         combatFields + R"(}],
-     "children": [{"name": "Model", "components": [)" +
-         animator + R"({"type": "UnitAnimator"}]}]})" + extraObjects + "]}";
+  using kl::test::scene::json;
+  json components = kl::test::scene::UnitBody({{"radius", 0.3}, {"height", 2}});
+  for (json c : {json{{"type", "UnitState"}},
+                 json{{"type", "HealthSystem"}, {"MaxHp", 100}, {"CurrentHp", 100}},
+                 json{{"type", "PlayerMovement"}, {"CollisionLayer", json::array({"Environment"})}},
+                 json::parse(R"({"type": "PlayerCombat")" + combatFields + "}")})
+    components.push_back(std::move(c));
+  json model = json::array({{{"type", "UnitAnimator"}}});
+  if (withAnimator) model.insert(model.begin(), json{{"type", "Animator"}, {"controller", "Hero"}});
+  json hero = kl::test::scene::Object("Hero", {0, 0, 0}, std::move(components));
+  hero["tag"] = "Player";
+  hero["layer"] = "Player";
+  hero["children"] = json::array({{{"name", "Model"}, {"components", std::move(model)}}});
+  std::string text = kl::test::scene::Text({kl::test::scene::Ground("Floor", 200, 40), hero});
+  return text.substr(0, text.size() - 2) + extraObjects + "]}";
 }
 
 // A damageable box on the enemy layer at (x, 1, 0).

@@ -18,7 +18,7 @@ Geometry OneTriangle() {
   return g;
 }
 
-Instance Placed(const Matrix4x4& model, Color color, float emissive = 0) {
+Instance Tinted(const Matrix4x4& model, Color color, float emissive = 0) {
   InstanceLists lists;
   EXPECT_TRUE(lists.Add(Mesh::Box, model, color, emissive));
   return color.a < 1 ? lists.Blended(Mesh::Box).front() : lists.Opaque(Mesh::Box).front();
@@ -42,11 +42,11 @@ bool FacesOutwards(const DrawBatch& batch, size_t t) {
 TEST(DrawBatch, PlacesEachInstanceInTheWorldWithItsColour) {
   DrawBatch batch;
   Geometry tri = OneTriangle();
-  batch.Add(tri, Placed(Matrix4x4::TRS({10, 0, 0}, Quaternion(), {2, 2, 2}), {1, 0.5f, 0}, 0.25f),
+  batch.Add(tri, Tinted(Matrix4x4::TRS({10, 0, 0}, Quaternion(), {2, 2, 2}), {1, 0.5f, 0}, 0.25f),
             {100, 0, 0});
   batch.Add(
       tri,
-      Placed(Matrix4x4::TRS({0, 5, 0}, Quaternion::Euler(0, 90, 0), {1, 1, 1}), {0, 0, 1, 0.5f}),
+      Tinted(Matrix4x4::TRS({0, 5, 0}, Quaternion::Euler(0, 90, 0), {1, 1, 1}), {0, 0, 1, 0.5f}),
       {0, 5, -100});
   ASSERT_EQ(batch.Vertices().size(), 6u);
   ASSERT_EQ(batch.Indices().size(), 6u);
@@ -73,7 +73,7 @@ TEST(DrawBatch, PlacesEachInstanceInTheWorldWithItsColour) {
 
 TEST(DrawBatch, AMirroringPlacementStillFacesOutwards) {
   DrawBatch batch;
-  batch.Add(OneTriangle(), Placed(Matrix4x4::TRS({}, Quaternion(), {-1, 1, 1}), Color::White()),
+  batch.Add(OneTriangle(), Tinted(Matrix4x4::TRS({}, Quaternion(), {-1, 1, 1}), Color::White()),
             {-100, 0, 0});
   EXPECT_LT(Normal(batch.Vertices()[0]).x, 0);
   ASSERT_EQ(batch.Indices().size(), 3u);
@@ -90,7 +90,7 @@ TEST(DrawBatch, KeepsOnlyTheFacesTurnedToTheEye) {
   for (Case c : {Case{{10, 0, 0}, 1}, Case{{0, -10, 0}, 1}, Case{{10, 10, 0}, 2},
                  Case{{10, 10, -10}, 3}, Case{{0, 0, 0}, 0}}) {
     DrawBatch batch;
-    batch.Add(box, Placed(Matrix4x4::Identity(), Color::White()), c.eye);
+    batch.Add(box, Tinted(Matrix4x4::Identity(), Color::White()), c.eye);
     EXPECT_EQ(batch.Vertices().size(), 24u);
     ASSERT_EQ(batch.Indices().size(), c.faces * 6) << c.eye.x << "," << c.eye.y << "," << c.eye.z;
     for (size_t t = 0; t < c.faces * 2; ++t) {
@@ -104,7 +104,7 @@ TEST(DrawBatch, KeepsOnlyTheFacesTurnedToTheEye) {
 TEST(DrawBatch, ALongLimbKeepsRoundEnds) {
   DrawBatch batch;
   Geometry limb = LimbGeometry(8, 2, 0, 1);
-  batch.Add(limb, Placed(SegmentMatrix({0, 0, 0}, {0, 4, 0}, 1), Color::White()), {0, 100, 0});
+  batch.Add(limb, Tinted(SegmentMatrix({0, 0, 0}, {0, 4, 0}, 1), Color::White()), {0, 100, 0});
   EXPECT_FALSE(batch.Indices().empty());
   float top = 0;
   for (const DrawVertex& v : batch.Vertices())
@@ -126,7 +126,7 @@ TEST(DrawBatch, ALongLimbKeepsRoundEnds) {
 TEST(DrawBatch, ABallEndIsCentredOnTheEndOfTheLimb) {
   DrawBatch batch;
   Geometry limb = LimbGeometry(8, 3, 0, 1.35f);
-  batch.Add(limb, Placed(SegmentMatrix({0, 0, 0}, {0, 4, 0}, 1), Color::White()), {0, 100, 0});
+  batch.Add(limb, Tinted(SegmentMatrix({0, 0, 0}, {0, 4, 0}, 1), Color::White()), {0, 100, 0});
   float ball = 0.5f * 1.35f;
   for (const DrawVertex& v : batch.Vertices()) {
     Vector3 out = Position(v) - Vector3{0, 4, 0};

@@ -395,7 +395,7 @@ Action ReadExpect(const Words& words, std::string& error) {
   };
 }
 
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kCommandsRegistered =
     RegisterCommand("wait", ReadWait) && RegisterCommand("call", ReadCall) &&
     RegisterCommand("set", ReadSet) && RegisterCommand("prefs", ReadPrefs) &&
     RegisterCommand("scene", ReadScene) && RegisterCommand("key", ReadKey) &&

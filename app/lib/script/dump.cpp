@@ -62,7 +62,7 @@ Action ReadDump(const Words& words, std::string& error) {
   };
 }
 
-[[maybe_unused]] const bool kRegistered = RegisterCommand("dump", ReadDump);
+[[maybe_unused]] const bool kDumpRegistered = RegisterCommand("dump", ReadDump);
 
 }  // namespace
 

@@ -39,7 +39,7 @@ KL_REGISTER(UiTestStick);
 
 // The stick's centre is at (160, 160) canvas units from the lower-left corner; the knob, centred
 // on the same point, starts as its sibling and is adopted when the stick is enabled.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kJoystickScene = R"({"objects": [
   {"name": "Canvas", "components": [{"type": "Canvas"}],
    "children": [
     {"name": "Stick", "components": [
@@ -58,7 +58,7 @@ TEST(JoystickTest, TheKnobFollowsTheFingerAndStaysOnItsCircleBeyondTheRadius) {
   for (const Case& c : {Case{1280, 720, 1}, Case{2560, 1440, 2}}) {
     kl::test::TestWorld world;
     kl::Application::SetScreenSize(c.screenWidth, c.screenHeight);
-    world.LoadSceneJson(kScene);
+    world.LoadSceneJson(kJoystickScene);
     world.Frames(1);
     kl::GameObject* stick = world.world().FindByPath("/Canvas/Stick");
     auto* knob = world.world().FindByPath("/Canvas/Stick/Knob")->GetComponent<kl::RectTransform>();

@@ -16,7 +16,7 @@ using kl::RectTransform;
 using kl::Vector2;
 using kl::Vector3;
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kLayoutScene = R"({"objects": [
   {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
    "children": [
     {"name": "Stretch", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
@@ -37,7 +37,7 @@ constexpr const char* kScene = R"({"objects": [
 class LayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.LoadSceneJson(kScene);
+    world.LoadSceneJson(kLayoutScene);
     world.Frames(1);
   }
   RectTransform& Rt(const char* path) {

@@ -59,7 +59,7 @@ KL_REGISTER(UiPointerProbe);
 //   Pad      (900, 100) 200 x 200, a pointer probe
 //   Popup    (550, 450) 300 x 200 on a canvas with a higher sorting order that comes first,
 //            over Hidden at (600, 500) 200 x 100
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kPointerScene = R"({"objects": [
   {"name": "Top", "components": [{"type": "Canvas", "sortingOrder": 1}],
    "children": [
     {"name": "Popup", "components": [
@@ -124,7 +124,7 @@ class PointerRoutingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Heard().clear();
-    world.LoadSceneJson(kScene);
+    world.LoadSceneJson(kPointerScene);
     world.Frames(1);
   }
   kl::GameObject& Object(const char* path) { return *world.world().FindByPath(path); }

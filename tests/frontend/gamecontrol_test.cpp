@@ -13,7 +13,7 @@
 namespace {
 
 // A mode 2 scene: entries 0-19 empty, layouts for levels 20 and 21.
-const char* kScene = R"({"objects": [
+const char* kLevelLayoutsScene = R"({"objects": [
   {"id": 1, "name": "GameControl", "components": [{"type": "gamecontrol",
     "levels": [null, null, null, null, null, null, null, null, null, null,
                null, null, null, null, null, null, null, null, null, null, 20, 21]}]},
@@ -43,7 +43,7 @@ TEST(GameControl, SwitchesOnOnlyTheSelectedLayoutOfAPlayableMode) {
     kl::test::TestWorld w;
     kl::Prefs::SetInt(PrefKeys::whichmode, c.mode);
     kl::Prefs::SetInt(PrefKeys::selectedlevel, c.level);
-    w.LoadSceneJson(kScene);
+    w.LoadSceneJson(kLevelLayoutsScene);
     w.Frames(1);
     ASSERT_TRUE(static_cast<bool>(*gamecontrol::Instance));
     const gamecontrol& control = *gamecontrol::Instance->Get();
