@@ -139,6 +139,7 @@ void StartArmedRecording(World& world) {
   const TimeState& t = world.time();
   start.frame = t.frame;
   start.gameTime = t.gameTime;
+  start.fixedTime = t.fixedTime;
   start.realTime = t.realTime;
   start.timeScale = t.timeScale;
   std::string path = std::move(*g_nextLevelPath);

@@ -144,8 +144,9 @@ class Reader {
         if (!(values >> n)) return Fail("enemies: expected a number");
         start.enemies = n;
       } else if (word == "clock") {
-        if (!(values >> start.frame >> start.gameTime >> start.realTime >> start.timeScale))
-          return Fail("clock: expected a frame, game time, real time and time scale");
+        if (!(values >> start.frame >> start.gameTime >> start.fixedTime >> start.realTime >>
+              start.timeScale))
+          return Fail("clock: expected a frame, game time, fixed time, real time and time scale");
       } else if (word == "pref") {
         std::string key;
         if (!TakeQuoted(rest, key)) return Fail("pref: expected a quoted key");
@@ -261,8 +262,8 @@ void WriteStart(std::ostream& out, const Start& start) {
       << "offline " << (start.offline ? 1 : 0) << '\n';
   if (start.enemies) out << "enemies " << *start.enemies << '\n';
   if (start.frame != 0)
-    out << "clock " << start.frame << ' ' << Exact(start.gameTime) << ' ' << Exact(start.realTime)
-        << ' ' << Exact(start.timeScale) << '\n';
+    out << "clock " << start.frame << ' ' << Exact(start.gameTime) << ' ' << Exact(start.fixedTime)
+        << ' ' << Exact(start.realTime) << ' ' << Exact(start.timeScale) << '\n';
   for (const auto& [key, value] : start.prefs)
     out << "pref " << Quoted(key) << ' ' << value << '\n';
   out << "body\n";

@@ -28,6 +28,7 @@ struct Start {
   StateSnapshot prefs;  // key -> the value as a "prefs.KEY" state entry writes it
   // The clock when the first frame began (zero for a run recorded from its start).
   double gameTime = 0;
+  double fixedTime = 0;  // game time covered by fixed steps
   double realTime = 0;
   int frame = 0;
   float timeScale = 1;

@@ -184,7 +184,8 @@ int RunReplay(const std::string& path, std::ostream& out, std::ostream& err) {
   bot::SetArenaEnemyCount(start.enemies);
   TimeState& t = world.time();
   t.frame = start.frame;
-  t.gameTime = t.fixedTime = start.gameTime;
+  t.gameTime = start.gameTime;
+  t.fixedTime = start.fixedTime;
   t.realTime = start.realTime;
   t.timeScale = start.timeScale;
   // In the order of a recorded run: the scene, the store, the bot.
