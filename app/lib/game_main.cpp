@@ -6,8 +6,11 @@
 #include "app/lib/bot/Bot.h"
 #include "app/lib/bot/arena_settings.h"
 #include "app/lib/data_dir.h"
+#include "app/lib/first_scene.h"
 #include "app/lib/options.h"
 #include "app/lib/options_level_check.h"
+#include "app/lib/replay/recorder.h"
+#include "app/lib/replay/replay_run.h"
 #include "app/lib/run_stats.h"
 #include "app/lib/script/script.h"
 #include "app/lib/script/words.h"
@@ -86,41 +89,14 @@ int WithAssetFailures(int status) {
   return 2;
 }
 
-// Loads the first scene: --scene by name or build index, else build index 0.
-bool LoadFirstScene(World& world, const std::string& scene) {
-  const auto& list = world.BuildList();
-  int index = 0;
-  // A scene file outside the build list (test and benchmark fixtures).
-  if (scene.ends_with(".json")) {
-    if (world.LoadFile(scene, std::filesystem::path(scene).stem().string())) return true;
-    std::cerr << script::CutLongWords("--scene: the scene file " + scene + " cannot be loaded")
-              << '\n';
-    return false;
-  }
-  if (!scene.empty()) {
-    if (std::optional<int> i = script::ParseInt(scene)) {
-      index = *i;
-    } else {
-      auto it = std::find(list.begin(), list.end(), scene);
-      if (it == list.end()) {
-        std::string names;
-        for (const std::string& n : list)
-          names += (names.empty() ? "" : ", ") + n;
-        std::cerr << script::CutLongWords("--scene: no scene '" + scene + "' in the build list (" +
-                                          names + ")")
-                  << '\n';
-        return false;
-      }
-      index = static_cast<int>(it - list.begin());
-    }
-  }
-  if (world.LoadNow(index)) return true;
-  std::cerr << "the first scene (build index " << index << ") cannot be loaded\n";
-  return false;
-}
+// Writes the end of a recording before the run's world goes.
+struct RecordingEnd {
+  ~RecordingEnd() { replay::FinishRecording(); }
+};
 
 int Run(const Options& o) {
   if (int status = CheckAvailable(o)) return status;
+  if (!o.replay.empty()) return replay::RunReplay(o.replay, std::cout, std::cerr);
 
   script::Script script;
   if (!o.script.empty()) {
@@ -166,6 +142,18 @@ int Run(const Options& o) {
     // With a script, the script decides when the run ends.
     bot->quitWhenDone = o.script.empty();
   }
+  RecordingEnd recordingEnd;
+  if (!o.record.empty()) {
+    replay::Start start;
+    start.seed = o.seed;
+    start.scene = o.scene;
+    start.offline = o.offline;
+    start.enemies = o.enemies;
+    if (!replay::StartRecording(o.record, start, error)) {
+      std::cerr << "--record: " << error << '\n';
+      return 2;
+    }
+  }
 
   RunStats stats;
   if (!o.Headless()) {
@@ -184,6 +172,7 @@ int Run(const Options& o) {
   const double frameLength = 1.0 / o.fps;
   auto frame = [&] {
     auto began = RunStats::Clock::now();
+    replay::NoteFrameLength(frameLength);
     runtime.Frame(frameLength);
     stats.FrameDone(began, RunStats::Clock::now() - began);
   };

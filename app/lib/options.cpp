@@ -14,7 +14,7 @@ Without --data-dir the preference store is $XDG_DATA_HOME/knucklelane/prefs.db (
 ~/.local/share/knucklelane/prefs.db); a scripted run without --data-dir starts from a fresh,
 temporary store.
 Exit status: 0 when the run (or the script) completed and every expect held; 1 when an expect
-failed; 2 when a script, a file or the command line cannot be read.)";
+failed (or a replay diverged); 2 when a script, a file or the command line cannot be read.)";
 }  // namespace
 
 CommandLine ReadCommandLine(int argc, const char* const* argv) {
@@ -67,6 +67,16 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
   app.add_option("--services", o.services, "stand-in behaviour of the mobile services, as JSON")
       ->type_name("FILE")
       ->check(CLI::ExistingFile);
+  app.add_option("--record", o.record,
+                 "write a replay of the run: its start, every input and a state check every "
+                 "second of game time")
+      ->type_name("FILE");
+  auto* replay = app.add_option("--replay", o.replay,
+                                "play a replay back headless; status 1 at the first state check "
+                                "that differs, naming what differs")
+                     ->type_name("FILE");
+  for (const char* other : {"--record", "--script", "--autoplay", "--window", "--screenshot"})
+    replay->excludes(app.get_option(other));
 
   CommandLine result;
   try {

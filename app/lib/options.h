@@ -24,6 +24,8 @@ struct Options {
   std::optional<int> enemies;  // --enemies N (with --scene Arena)
   std::string remoteConfig;    // --remote-config FILE
   std::string services;        // --services FILE
+  std::string record;          // --record FILE: write a replay of the run
+  std::string replay;          // --replay FILE: play a replay back headless and check it
 
   // Windowless: asked for, or implied by a script without --window.
   bool Headless() const { return headless || (!script.empty() && !window); }

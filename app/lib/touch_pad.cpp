@@ -1,5 +1,6 @@
 #include "app/lib/touch_pad.h"
 
+#include "app/lib/direct_input.h"
 #include "app/lib/touch_controls.h"
 #include "engine/input/pointer_input.h"
 #include "platform/scene.h"
@@ -22,9 +23,9 @@ bool TouchPad::Hold(Vector2 dir) {
   UIJoystick* stick = FindObjectOfType<UIJoystick>();
   if (!stick || !stick->IsActiveAndEnabled()) {
     stickDown_ = false;
-    InputManager* input = FindObjectOfType<InputManager>();
-    if (input) input->dir = dir.Normalized();
-    return input != nullptr;
+    DirectInput direct;
+    direct.direction = dir.Normalized();
+    return ApplyDirectInput(direct);
   }
   if (!holding_) {
     if (stickDown_) PointerInput::QueueUp(stickFinger_, stickCentre_);
@@ -44,7 +45,10 @@ void TouchPad::Tap(INPUTACTION action) {
   Step();
   UIButton* button = OnScreenButton(action);
   if (!button) {
-    InputManager::CombatInputEvent(action);
+    DirectInput direct;
+    direct.kind = DirectInput::Kind::Action;
+    direct.action = action;
+    ApplyDirectInput(direct);
     return;
   }
   tapAt_ = ScreenCentre(*button);
@@ -57,7 +61,10 @@ void TouchPad::Defend(bool held) {
   defending_ = held;
   UIButton* button = OnScreenDefendButton();
   if (!button) {
-    InputManager::OnDefendButtonPress(held);
+    DirectInput direct;
+    direct.kind = DirectInput::Kind::Defend;
+    direct.held = held;
+    ApplyDirectInput(direct);
     return;
   }
   if (held) {

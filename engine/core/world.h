@@ -147,6 +147,8 @@ class World {
   bool LoadNow(int buildIndex);
   // Loads a scene file that is not in the build list (tests, tools); same rules.
   bool LoadFile(const std::string& path, std::string name);
+  // The build index of the scene whose load was requested during this frame, or -1.
+  int PendingLoad() const { return pendingLoad_; }
 
   // ---- application focus
   void BroadcastFocus(bool focused);

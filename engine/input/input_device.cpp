@@ -1,6 +1,7 @@
 #include "engine/input/input_device.h"
 
 #include "engine/core/system_registry.h"
+#include "engine/input/input_watch.h"
 
 namespace kl {
 namespace engine {
@@ -34,6 +35,13 @@ void InputDevice::BeginFrame() {
   up_.fill(false);
   std::vector<Change> changes;
   changes.swap(queued_);
+  if (InputWatcher* watcher = CurrentInputWatcher()) {
+    // What was held back from the last batch comes first; the watcher hears only what is new.
+    for (size_t c = carried_; c < changes.size(); ++c)
+      watcher->Key(changes[c].key, changes[c].down);
+    for (const auto& [name, value] : queuedAxes_)
+      watcher->Axis(name, value);
+  }
   std::array<bool, kKeys> pressedNow{};
   std::array<bool, kKeys> deferred{};
   for (const Change& c : changes) {
@@ -48,6 +56,7 @@ void InputDevice::BeginFrame() {
     if (!c.down && held_[i]) up_[i] = true;
     held_[i] = c.down;
   }
+  carried_ = queued_.size();
   for (const auto& [name, value] : queuedAxes_)
     axes_[name] = value;
   queuedAxes_.clear();
@@ -60,6 +69,7 @@ void InputDevice::Reset() {
   queued_.clear();
   axes_.clear();
   queuedAxes_.clear();
+  carried_ = 0;
 }
 
 namespace {

@@ -43,6 +43,7 @@ class InputDevice {
   std::array<bool, kKeys> down_{};
   std::array<bool, kKeys> up_{};
   std::vector<Change> queued_;
+  size_t carried_ = 0;  // the first changes of queued_ held back from the last batch
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, float, std::less<>> queuedAxes_;
 };

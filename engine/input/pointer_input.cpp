@@ -1,5 +1,6 @@
 #include "engine/input/pointer_input.h"
 
+#include "engine/input/input_watch.h"
 #include "platform/statics.h"
 
 namespace kl::engine {
@@ -27,6 +28,10 @@ void PointerInput::QueueUp(int pointerId, Vector2 position) {
 std::vector<PointerEvent> PointerInput::TakeQueued() {
   std::vector<PointerEvent> out;
   out.swap(*g_queue);
+  if (InputWatcher* watcher = CurrentInputWatcher()) {
+    for (const PointerEvent& e : out)
+      watcher->Pointer(e);
+  }
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/lib/replay/recorder.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/app_state.h"
 #include "platform/app.h"
@@ -46,6 +47,7 @@ int RunWindowed(engine::Display& display, engine::Runtime& runtime, const Option
       Application::Quit();
     }
     auto began = RunStats::Clock::now();
+    replay::NoteFrameLength(seconds);
     runtime.Frame(seconds);
     auto spent = RunStats::Clock::now() - began;
     if (!shotTaken && world.time().gameTime + 1e-9 >= o.at.value_or(0)) {
