@@ -16,11 +16,15 @@
 #include "platform/component.h"
 #include "platform/picture.h"
 #include "support/child_process.h"
+#include "support/game_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kl::app::CommandLine;
+using kl::test::FreshTempPath;
+using kl::test::Ran;
+using kl::test::RunGameMain;
 
 CommandLine Read(std::vector<std::string> args) {
   args.insert(args.begin(), "knucklelane");
@@ -30,33 +34,8 @@ CommandLine Read(std::vector<std::string> args) {
   return kl::app::ReadCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
-struct Ran {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Ran Main(std::vector<std::string> args) {
-  args.insert(args.begin(), "knucklelane");
-  std::vector<char*> argv;
-  for (std::string& a : args)
-    argv.push_back(a.data());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  int status = kl::app::GameMain(static_cast<int>(argv.size()), argv.data());
-  std::string out = testing::internal::GetCapturedStdout();
-  return {status, out, testing::internal::GetCapturedStderr()};
-}
-
-// A fresh path of this process (CTest runs tests side by side).
-fs::path TempPath(const std::string& name) {
-  fs::path p = fs::path(testing::TempDir()) / ("kl_cli_" + std::to_string(getpid()) + "_" + name);
-  fs::remove_all(p);
-  return p;
-}
-
 std::string WriteScript(const std::string& name, const std::string& text) {
-  fs::path p = TempPath(name + ".kls");
+  fs::path p = FreshTempPath(name + ".kls");
   std::ofstream(p) << text;
   return p.string();
 }
@@ -148,8 +127,8 @@ class GameRunTest : public ::testing::Test {
       }
     }
   }
-  fs::path xdg = TempPath("run-xdg");
-  fs::path home = TempPath("run-home");
+  fs::path xdg = FreshTempPath("run-xdg");
+  fs::path home = FreshTempPath("run-home");
 
  private:
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
@@ -160,13 +139,13 @@ TEST_F(GameRunTest, ThePreferenceStoreLivesInTheDataDirectory) {
   fs::path file;
   std::string error;
 
-  fs::path dir = TempPath("data") / "nested";
+  fs::path dir = FreshTempPath("data") / "nested";
   o.dataDir = dir.string();
   ASSERT_TRUE(kl::app::PrefsFile(o, file, error)) << error;
   EXPECT_EQ(file, dir / "prefs.db");
   EXPECT_TRUE(fs::is_directory(dir));
 
-  fs::path notDir = TempPath("plain-file");
+  fs::path notDir = FreshTempPath("plain-file");
   std::ofstream(notDir) << "x";
   o.dataDir = notDir.string();
   EXPECT_FALSE(kl::app::PrefsFile(o, file, error));
@@ -231,7 +210,7 @@ TEST_F(GameRunTest, RunsExitWithTheStatusOfTheirOutcome) {
        "--scene: no scene '" + std::string(79, 'x') + "\u2026 in the build list"},
   };
   for (const Case& c : cases) {
-    Ran r = Main(c.args);
+    Ran r = RunGameMain(c.args);
     EXPECT_EQ(r.status, c.status) << c.args[0] << " " << c.args[1] << "\n" << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
@@ -239,7 +218,7 @@ TEST_F(GameRunTest, RunsExitWithTheStatusOfTheirOutcome) {
 
 TEST_F(GameRunTest, StatsArePrintedAtExit) {
   std::string script = WriteScript("stats", "wait frames 9\n");
-  Ran r = Main({"--script", script, "--scene", "SampleTiming", "--fps", "30", "--stats"});
+  Ran r = RunGameMain({"--script", script, "--scene", "SampleTiming", "--fps", "30", "--stats"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("frames: 10\n"), std::string::npos) << r.out;
   for (const char* figure : {"frame_ms_mean: ", "speedup: ", "startup_ms: ", "peak_rss_mb: "})
@@ -248,34 +227,36 @@ TEST_F(GameRunTest, StatsArePrintedAtExit) {
 }
 
 TEST_F(GameRunTest, AHeadlessRunWithoutAScriptLastsTenMinutesOfClockTime) {
-  Ran r = Main({"--headless", "--scene", "SampleTiming", "--stats"});
+  Ran r = RunGameMain({"--headless", "--scene", "SampleTiming", "--stats"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("frames: 36000\n"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::exists(xdg / "knucklelane" / "prefs.db"));
 }
 
 TEST_F(GameRunTest, AStoreInTheDataDirectoryOutlivesTheRun) {
-  fs::path dir = TempPath("kept");
+  fs::path dir = FreshTempPath("kept");
   std::string write = WriteScript("write", "prefs set int coins 5\n");
   std::string read = WriteScript("read", "expect prefs coins == 5\nexpect prefs whichmode == 3\n");
   std::string fresh = WriteScript("fresh", "expect prefs coins absent\n");
-  EXPECT_EQ(Main({"--script", write, "--scene", "SampleTiming", "--data-dir", dir}).status, 0);
-  Ran again = Main({"--script", read, "--scene", "SampleTiming", "--data-dir", dir, "--mode", "3"});
+  EXPECT_EQ(RunGameMain({"--script", write, "--scene", "SampleTiming", "--data-dir", dir}).status,
+            0);
+  Ran again =
+      RunGameMain({"--script", read, "--scene", "SampleTiming", "--data-dir", dir, "--mode", "3"});
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_TRUE(fs::exists(dir / "prefs.db"));
-  EXPECT_EQ(Main({"--script", fresh, "--scene", "SampleTiming"}).status, 0);
+  EXPECT_EQ(RunGameMain({"--script", fresh, "--scene", "SampleTiming"}).status, 0);
   EXPECT_FALSE(fs::exists(xdg / "knucklelane"));
 }
 
 TEST_F(GameRunTest, AStoreThatCannotBeUsedStopsTheRun) {
   std::string script = WriteScript("store", "prefs set int coins 5\n");
-  fs::path held = TempPath("held");
+  fs::path held = FreshTempPath("held");
   fs::create_directories(held);
   kl::test::ChildProcess holder(KL_TEST_TOOLS_DIR "/kl_prefs_writer",
                                 {(held / "prefs.db").string()});
   std::string line;
   ASSERT_TRUE(holder.ReadLine(line));
-  fs::path unusable = TempPath("unusable");
+  fs::path unusable = FreshTempPath("unusable");
   fs::create_directories(unusable / "prefs.db");
   struct Case {
     fs::path dir;
@@ -285,7 +266,7 @@ TEST_F(GameRunTest, AStoreThatCannotBeUsedStopsTheRun) {
       {unusable, "--data-dir: the preference store cannot be used"},
   };
   for (const Case& c : cases) {
-    Ran r = Main({"--script", script, "--scene", "SampleTiming", "--data-dir", c.dir});
+    Ran r = RunGameMain({"--script", script, "--scene", "SampleTiming", "--data-dir", c.dir});
     EXPECT_EQ(r.status, 2) << c.dir << "\n" << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
@@ -328,7 +309,7 @@ class BrokenAssetRunTest : public GameRunTest {
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(assets / name, std::ios::binary) << text;
   }
-  fs::path assets = TempPath("assets");
+  fs::path assets = FreshTempPath("assets");
 };
 
 TEST_F(BrokenAssetRunTest, AnAssetThatFailsToLoadFailsTheRun) {
@@ -347,7 +328,7 @@ TEST_F(BrokenAssetRunTest, AnAssetThatFailsToLoadFailsTheRun) {
     Write("scenes/Start.json", std::string(R"({"objects": [{"id": 1, "name": "Probe",
         "components": [{"type": "AssetLoadProbe", "picture": ")") +
                                    c.picture + R"(", "sound": ")" + c.sound + R"("}]}]})");
-    Ran r = Main({"--script", script});
+    Ran r = RunGameMain({"--script", script});
     EXPECT_EQ(r.status, c.status) << c.picture << " " << c.sound << "\n" << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }

@@ -17,35 +17,14 @@
 #include "engine/core/runtime.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "support/game_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Ran {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Ran Main(std::vector<std::string> args) {
-  args.insert(args.begin(), "knucklelane");
-  std::vector<char*> argv;
-  for (std::string& a : args)
-    argv.push_back(a.data());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  int status = kl::app::GameMain(static_cast<int>(argv.size()), argv.data());
-  std::string out = testing::internal::GetCapturedStdout();
-  return {status, out, testing::internal::GetCapturedStderr()};
-}
-
-fs::path TempPath(const std::string& name) {
-  fs::path p =
-      fs::path(testing::TempDir()) / ("kl_replay_" + std::to_string(getpid()) + "_" + name);
-  fs::remove_all(p);
-  return p;
-}
+using kl::test::FreshTempPath;
+using kl::test::Ran;
+using kl::test::RunGameMain;
 
 std::vector<std::string> Lines(const fs::path& file) {
   std::ifstream in(file);
@@ -70,9 +49,9 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
 class RecordedLevel : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    file_ = new fs::path(TempPath("level19.klr"));
-    recorded_ = new Ran(Main({"--headless", "--autoplay", "--scene", "Game", "--mode", "1",
-                              "--level", "19", "--record", file_->string()}));
+    file_ = new fs::path(FreshTempPath("level19.klr"));
+    recorded_ = new Ran(RunGameMain({"--headless", "--autoplay", "--scene", "Game", "--mode", "1",
+                                     "--level", "19", "--record", file_->string()}));
   }
   static void TearDownTestSuite() {
     fs::remove(*file_);
@@ -91,7 +70,7 @@ TEST_F(RecordedLevel, ReplaysToTheSameFinalStateAcrossSlowMotionAndASceneLoad) {
   // The checkpoints saw the slow motion and the load of the cut-scene.
   EXPECT_TRUE(Has(lines, "s \"clock.timeScale\" 0.200000003"));
   EXPECT_TRUE(Has(lines, "s \"scene\" AnimationScene"));
-  Ran replayed = Main({"--replay", file_->string()});
+  Ran replayed = RunGameMain({"--replay", file_->string()});
   EXPECT_EQ(replayed.status, 0) << replayed.err;
   EXPECT_NE(replayed.out.find("checkpoints matched, final state hash "), std::string::npos)
       << replayed.out;
@@ -117,9 +96,9 @@ TEST_F(RecordedLevel, AChangedInputIsReportedAtTheNextCheckpointNamingWhatDiffer
     }
   }
   ASSERT_GT(expectedAt, changedAt);
-  const fs::path changed = TempPath("changed.klr");
+  const fs::path changed = FreshTempPath("changed.klr");
   Write(changed, lines);
-  Ran replayed = Main({"--replay", changed.string()});
+  Ran replayed = RunGameMain({"--replay", changed.string()});
   fs::remove(changed);
   EXPECT_EQ(replayed.status, 1);
   EXPECT_NE(replayed.err.find("replay diverged at frame " + std::to_string(expectedAt) + " "),
@@ -156,9 +135,9 @@ TEST_F(RecordedLevel, FilesThatAreNotReplaysOfThisBuildAreRefused) {
       {"cut short", cut, 0, "the recording has no end"},
   };
   for (const Case& c : cases) {
-    const fs::path file = TempPath(c.name + ".klr");
+    const fs::path file = FreshTempPath(c.name + ".klr");
     if (!c.lines.empty()) Write(file, c.lines);
-    Ran replayed = Main({"--replay", file.string()});
+    Ran replayed = RunGameMain({"--replay", file.string()});
     fs::remove(file);
     EXPECT_EQ(replayed.status, c.status) << c.name << ": " << replayed.err;
     EXPECT_NE((replayed.out + replayed.err).find(c.says), std::string::npos)
@@ -167,7 +146,7 @@ TEST_F(RecordedLevel, FilesThatAreNotReplaysOfThisBuildAreRefused) {
 }
 
 TEST(RecordNextLevel, RecordsFromTheNextLevelLoadAndReplays) {
-  const fs::path file = TempPath("next_level.klr");
+  const fs::path file = FreshTempPath("next_level.klr");
   {
     kl::engine::RunOptions options;
     options.echoLog = false;
