@@ -73,11 +73,13 @@ class Recorder final : public engine::InputWatcher {
     const TimeState& t = World::Current().time();
     frame_.number = t.frame - firstFrame_;
     frame_.length = frameLength_;
-    if (t.gameTime + 1e-9 >= nextCheck_) {
-      Checkpoint(frame_);
-      while (nextCheck_ <= t.gameTime + 1e-9)
-        nextCheck_ += 1;
-    }
+    // Once a second of game time, and in every frame whose time scale changed: a slow motion
+    // lasts less than a second of game time and could otherwise fall between two checkpoints.
+    const bool due = t.gameTime + 1e-9 >= nextCheck_;
+    if (due || t.timeScale != lastTimeScale_) Checkpoint(frame_);
+    lastTimeScale_ = t.timeScale;
+    while (nextCheck_ <= t.gameTime + 1e-9)
+      nextCheck_ += 1;
     WriteFrame(out_, frame_, lastLength_);
     frame_ = Frame{};
     inFrame_ = false;
@@ -95,6 +97,7 @@ class Recorder final : public engine::InputWatcher {
   void Begin(const Start& start) {
     firstFrame_ = start.frame;
     nextCheck_ = start.gameTime + 1;
+    lastTimeScale_ = World::Current().time().timeScale;
     WriteStart(out_, start);
     out_.flush();
   }
@@ -113,6 +116,7 @@ class Recorder final : public engine::InputWatcher {
   double frameLength_;
   double lastLength_ = 0;
   bool inFrame_ = false;  // between NoteFrameLength and the end of that frame
+  float lastTimeScale_ = 1;
   int firstFrame_ = 0;
   double nextCheck_ = 1;
   Frame frame_;
