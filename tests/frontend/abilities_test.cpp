@@ -3,6 +3,7 @@
 // pair that always shows exactly one of the two.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -117,7 +118,7 @@ TEST_F(AbilitiesTest, EachAbilitysCongratulationOpensOnceAndNeverForACoinPurchas
 
 TEST_F(AbilitiesTest, AnAbilityIsBoughtAtExactlyItsPriceAndNotOneCoinShort) {
   struct Case {
-    void (AnimationAbility::*buy)();
+    std::function<void(AnimationAbility&)> buy;
     int ability;
     int price;
   } cases[] = {
@@ -129,21 +130,21 @@ TEST_F(AbilitiesTest, AnAbilityIsBoughtAtExactlyItsPriceAndNotOneCoinShort) {
   for (const Case& c : cases) {
     SCOPED_TRACE("ability " + std::to_string(c.ability));
     kl::Prefs::SetInt(PrefKeys::coins, c.price - 1);
-    (screen->*c.buy)();
+    c.buy(*screen);
     EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), c.price - 1);
     EXPECT_EQ(Shown(), owned);
     EXPECT_TRUE(screen->abilityenoughtcoinspanel->ActiveSelf());
     screen->abilityenoughtcoinspanel->SetActive(false);
 
     kl::Prefs::SetInt(PrefKeys::coins, c.price);
-    (screen->*c.buy)();
+    c.buy(*screen);
     owned.push_back(c.ability);
     EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 0);
     EXPECT_EQ(Shown(), owned);
     EXPECT_FALSE(screen->abilityenoughtcoinspanel->ActiveSelf());
 
     kl::Prefs::SetInt(PrefKeys::coins, c.price);
-    (screen->*c.buy)();
+    c.buy(*screen);
     EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), c.price) << "an owned ability costs nothing";
   }
 }

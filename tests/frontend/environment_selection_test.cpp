@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,7 @@ class EnvironmentSelectionTest : public ::testing::Test {
 
 TEST_F(EnvironmentSelectionTest, AnEnvironmentIsBoughtAtExactlyItsPriceAndNotOneCoinShort) {
   struct Case {
-    void (CharSelection::*buy)();
+    std::function<void(CharSelection&)> buy;
     const char* key;
     int price;
     size_t lock;
@@ -89,7 +90,7 @@ TEST_F(EnvironmentSelectionTest, AnEnvironmentIsBoughtAtExactlyItsPriceAndNotOne
     SCOPED_TRACE(c.key);
     AdRequests().clear();
     kl::Prefs::SetInt(PrefKeys::coins, c.price - 1);
-    (selection->*c.buy)();
+    c.buy(*selection);
     EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), c.price - 1);
     EXPECT_FALSE(IsFlagSet(c.key));
     EXPECT_TRUE(LockOn(c.lock));
@@ -99,7 +100,7 @@ TEST_F(EnvironmentSelectionTest, AnEnvironmentIsBoughtAtExactlyItsPriceAndNotOne
 
     selection->EnoughModeCoinspanel->SetActive(false);
     kl::Prefs::SetInt(PrefKeys::coins, c.price + 5);
-    (selection->*c.buy)();
+    c.buy(*selection);
     EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 5);
     EXPECT_TRUE(IsFlagSet(c.key));
     EXPECT_FALSE(LockOn(c.lock));
@@ -127,7 +128,7 @@ TEST_F(EnvironmentSelectionTest, LocksFollowTheKeysAndAGrantCostsNothing) {
 
 TEST_F(EnvironmentSelectionTest, EachModeLoaderLoadsItsSceneAndOffersHelpOnItsFirstLevel) {
   struct Case {
-    void (CharSelection::*load)();
+    std::function<void(CharSelection&)> load;
     std::string CharSelection::*scene;
     int level;
     bool help;
@@ -151,7 +152,7 @@ TEST_F(EnvironmentSelectionTest, EachModeLoaderLoadsItsSceneAndOffersHelpOnItsFi
     AdRequests().clear();
     kl::Prefs::SetInt(PrefKeys::selectedlevel, c.level);
     selection->*c.scene = "SampleTimingNext";
-    (selection->*c.load)();
+    c.load(*selection);
     world.Frames(2);
     EXPECT_EQ(kl::SceneManager::ActiveSceneName(), "SampleTimingNext");
     EXPECT_FALSE(selection->Loading->ActiveSelf());
