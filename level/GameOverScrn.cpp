@@ -66,6 +66,11 @@ void GameOverScrn::Describe(kl::TypeBuilder<GameOverScrn>& t) {
       .Op("InterstitalShow", &GameOverScrn::InterstitalShow);
 }
 
+void GameOverScrn::OnEnable() {
+  // Without a menu there is no help to close (the screens are built before the menu wakes).
+  if (MainMenu* menu = MainMenu::instance->Get()) SetShown(menu->instructionsfirstpanel, false);
+}
+
 void GameOverScrn::RestartLevel() {
   if (restartInProgress) return;
   kl::Time::SetTimeScale(1);

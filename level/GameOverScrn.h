@@ -26,6 +26,8 @@ class GameOverScrn : public kl::Component {
   static constexpr int kMenuScene = 1;           ///< build index of the menu scene
   static constexpr int kFirstLevelScene = 2;     ///< build index of mode 1's level scene
 
+  // A result screen opening closes the menu's first-level help: it is about playing the level.
+  void OnEnable() override;
   void RestartLevel();
   void RestartScene();
   void OnContinueButtonHome();

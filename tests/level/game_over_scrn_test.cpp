@@ -22,9 +22,11 @@ constexpr const char* kResultScene = R"({"objects": [
      "children": [{"id": 3, "name": "Loading", "active": false},
                   {"id": 4, "name": "LoadingNextBtn", "active": false}]},
     {"id": 20, "name": "Menu", "components": [
-      {"type": "MainMenu", "Pausepanel": 21, "Toppanel": 22, "Mainmenuplayer": 23}],
+      {"type": "MainMenu", "Pausepanel": 21, "Toppanel": 22, "Mainmenuplayer": 23,
+       "instructionsfirstpanel": 24}],
      "children": [{"id": 21, "name": "Pause"}, {"id": 22, "name": "Top", "active": false},
-                  {"id": 23, "name": "Hero", "active": false}]}]}
+                  {"id": 23, "name": "Hero", "active": false},
+                  {"id": 24, "name": "Help", "active": false}]}]}
 ]})";
 
 class GameOverScrnTest : public ::testing::Test {
@@ -110,6 +112,18 @@ TEST_F(GameOverScrnTest, HomeLoadsTheMenuSceneAndRebuildsTheMainPanelATenthLater
   EXPECT_FALSE(menu->Mainmenuplayer->ActiveSelf());
   world.Seconds(0.1);
   EXPECT_TRUE(menu->Mainmenuplayer->ActiveSelf());
+}
+
+TEST_F(GameOverScrnTest, AResultScreenClosesTheFirstLevelsHelp) {
+  // The help opened over a mode's first level would otherwise stay over the result screen and
+  // over the menu the next button returns to.
+  menu->FirstInstructionspanel();
+  screen->gameObject().SetActive(false);
+  world.Frames(1);
+  EXPECT_TRUE(menu->instructionsfirstpanel->ActiveSelf());
+  screen->gameObject().SetActive(true);
+  world.Frames(1);
+  EXPECT_FALSE(menu->instructionsfirstpanel->ActiveSelf());
 }
 
 TEST_F(GameOverScrnTest, SkipAsksForARewardedAdPayingTheModesSkip) {
