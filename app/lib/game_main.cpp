@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/lib/bot/Bot.h"
+#include "app/lib/bot/MenuBot.h"
 #include "app/lib/bot/arena_settings.h"
 #include "app/lib/data_dir.h"
 #include "app/lib/first_scene.h"
@@ -29,8 +30,8 @@ namespace kl::app {
 
 namespace {
 
-// A headless run without a script or the bot ends when the game quits or after this much clock
-// time.
+// A headless run without a script ends when the game quits or after this much clock time; the
+// bot on its way through the campaign ends the run itself.
 constexpr double kHeadlessLimitSeconds = 600;
 
 // Options that ask for what this build does not have. Returns the exit status to stop with, or
@@ -137,7 +138,12 @@ int Run(const Options& o) {
   if (o.mode) Prefs::SetInt(PrefKeys::whichmode, *o.mode);
   if (o.level) Prefs::SetInt(PrefKeys::selectedlevel, *o.level);
   Ref<bot::Bot> bot;
-  if (o.autoplay) {
+  Ref<bot::MenuBot> menuBot;
+  if (o.autoplay && o.scene.empty()) {
+    // From the start scene the bot goes through the menus and on through the campaign.
+    menuBot = bot::StartMenuBot();
+    menuBot->quitWhenDone = o.script.empty();
+  } else if (o.autoplay) {
     bot = bot::StartBot();
     // With a script, the script decides when the run ends.
     bot->quitWhenDone = o.script.empty();
@@ -185,8 +191,10 @@ int Run(const Options& o) {
     if (outcome.status != 0) std::cerr << outcome.message << '\n';
     status = outcome.status;
   } else {
-    while (!Application::QuitRequested() && world.time().realTime + 1e-9 < kHeadlessLimitSeconds)
+    while (!Application::QuitRequested() &&
+           (menuBot || world.time().realTime + 1e-9 < kHeadlessLimitSeconds))
       frame();
+    if (menuBot && menuBot->gaveUp) status = 1;
     if (bot && !bot->LevelSeen()) {
       std::cerr << "bot: no level started in " << world.time().realTime
                 << " s of clock time; the bot had nothing to play\n";
