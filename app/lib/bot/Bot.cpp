@@ -1,11 +1,11 @@
 #include "app/lib/bot/Bot.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <utility>
 
+#include "app/lib/bot/campaign.h"
 #include "core/HealthSystem.h"
 #include "core/PrefKeys.h"
 #include "core/UnitState.h"
@@ -97,12 +97,6 @@ auto ReachableFrom(Vector3 at) {
   };
 }
 
-std::string Seconds(float t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f s", t);
-  return text;
-}
-
 }  // namespace
 
 Bot* StartBot() {
@@ -117,7 +111,7 @@ bool Bot::FollowProgress() {
   const std::string level = "bot: level " + std::to_string(Prefs::GetInt(PrefKeys::selectedlevel));
   EnemyWaveSystem* waves = EnemyWaveSystem::Instance->Get();
   if (waves && waves != controller_.Get()) {
-    if (controller_) Log::Info(level + " restarted at " + Seconds(now));
+    if (controller_) Log::Info(level + " restarted at " + SecondsText(now));
     controller_ = waves;
     levelSeen_ = true;
     wave_ = 0;
@@ -131,7 +125,7 @@ bool Bot::FollowProgress() {
     while (wave_ < waves->currentWave && wave_ < count) {
       ++wave_;
       Log::Info(level + ": wave " + std::to_string(wave_) + "/" + std::to_string(count) +
-                " cleared at " + Seconds(now - startedAt_));
+                " cleared at " + SecondsText(now - startedAt_));
     }
     if (wave_ >= count && clearedIn_.empty()) clearedIn_ = SceneManager::ActiveSceneName();
   }
@@ -145,7 +139,7 @@ bool Bot::FollowProgress() {
   if (ended.empty()) return true;
   outcome = ended;
   endedAt = now - startedAt_;
-  Log::Info(level + " " + outcome + " in " + Seconds(endedAt));
+  Log::Info(level + " " + outcome + " in " + SecondsText(endedAt));
   if (quitWhenDone) Application::Quit();
   return false;
 }

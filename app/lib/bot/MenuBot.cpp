@@ -1,7 +1,6 @@
 #include "app/lib/bot/MenuBot.h"
 
-#include <cstdio>
-
+#include "app/lib/bot/campaign.h"
 #include "core/PrefKeys.h"
 #include "engine/core/world.h"
 #include "engine/ui/click.h"
@@ -20,11 +19,6 @@ KL_REGISTER(MenuBot);
 
 namespace {
 
-constexpr int kModes = 3;
-constexpr int kLevelsPerMode = 20;
-constexpr const char* kFrontiers[kModes] = {PrefKeys::unlocklevel, PrefKeys::unlocklevelMode2,
-                                            PrefKeys::unlocklevelMode3};
-
 GameObject* Shown(const std::string& path) {
   GameObject* object = World::Current().FindByPath(path);
   return object && object->ActiveInHierarchy() ? object : nullptr;
@@ -32,20 +26,14 @@ GameObject* Shown(const std::string& path) {
 
 // The first mode whose last level is not yet cleared (1..3), or 0 when the campaign is.
 int ModeToPlay() {
-  for (int m = 1; m <= kModes; ++m) {
-    if (Prefs::GetInt(kFrontiers[m - 1]) < m * kLevelsPerMode) return m;
+  for (int m = 1; m <= kModeCount; ++m) {
+    if (Prefs::GetInt(kModes[m - 1].frontier) < m * kLevelsPerMode) return m;
   }
   return 0;
 }
 
 std::string ModePanel(int mode) {
   return "/UI/Menu/Mode" + std::to_string(mode) + "LevelPanel";
-}
-
-std::string Seconds(float t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f s", t);
-  return text;
 }
 
 }  // namespace
@@ -68,7 +56,7 @@ void MenuBot::Update() {
   }
   if (level_ && level_->outcome.empty() && EnemyWaveSystem::Instance->Get()) lastAction_ = now;
   if (now - lastAction_ > kStuckAfter) {
-    Stop("nothing to press for " + Seconds(kStuckAfter) + " in the scene " +
+    Stop("nothing to press for " + SecondsText(kStuckAfter) + " in the scene " +
              SceneManager::ActiveSceneName(),
          false);
     return;
@@ -113,7 +101,7 @@ bool MenuBot::OnResultScreen() {
   level_ = nullptr;
   if (last) {
     Stop("campaign cleared: " + std::to_string(levelsCleared) + " levels in " +
-             Seconds(Time::RealTimeSinceStart()),
+             SecondsText(Time::RealTimeSinceStart()),
          true);
   }
   return true;
@@ -130,7 +118,7 @@ bool MenuBot::InMenu() {
     Stop("not enough coins for mode " + std::to_string(mode), false);
     return true;
   }
-  for (int m = 1; m <= kModes; ++m) {
+  for (int m = 1; m <= kModeCount; ++m) {
     const std::string panel = ModePanel(m);
     if (!Shown(panel)) continue;
     // Another mode's list (the one of a mode just cleared): back to the mode cards.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/lib/bot/Bot.h"
+#include "app/lib/bot/campaign.h"
 #include "core/HealthSystem.h"
 #include "core/PrefKeys.h"
 #include "engine/core/runtime.h"
@@ -15,14 +16,6 @@
 namespace kl::bot {
 namespace {
 
-// The level scene and frontier key of modes 1-3.
-struct Mode {
-  const char* scene;
-  const char* frontier;
-};
-constexpr Mode kModes[] = {{"Game", PrefKeys::unlocklevel},
-                           {"Game2", PrefKeys::unlocklevelMode2},
-                           {"Game3", PrefKeys::unlocklevelMode3}};
 constexpr double kFrameLength = 1.0 / 60.0;
 constexpr size_t kListedBreaks = 20;
 
@@ -82,7 +75,7 @@ SoakResult SoakLevel(int level, uint32_t seed, double limitSeconds) {
     options.seed = seed;
     options.echoLog = false;
     engine::Runtime run(options);
-    const Mode& mode = kModes[level / 20];
+    const Mode& mode = kModes[level / kLevelsPerMode];
     Prefs::SetInt(PrefKeys::whichmode, level / 20 + 1);
     Prefs::SetInt(PrefKeys::selectedlevel, level);
     Prefs::SetInt(mode.frontier, level);
