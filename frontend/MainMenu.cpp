@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "ads/AdRewards.h"
 #include "ads/AdsManager.h"
 #include "core/PrefKeys.h"
+#include "frontend/AdRewardScreens.h"
 #include "frontend/LoadingMainMenu.h"
 #include "frontend/MenuPeer.h"
 #include "platform/app.h"
@@ -38,34 +38,9 @@ void MainMenu::Update() {
   if (cointext) cointext->text = std::to_string(kl::Prefs::GetInt(PrefKeys::coins));
 }
 
-namespace {
-
-// The menu's part of the rewards of watched ads.
-void InstallRewardSteps() {
-  AdRewardSteps& steps = *installedAdRewardSteps;
-  auto onMenu = [](void (*step)(MainMenu&)) {
-    return [step] {
-      MainMenu* menu = MainMenu::instance->Get();
-      if (!menu) return false;
-      step(*menu);
-      return true;
-    };
-  };
-  steps.checkUnlockLevel = onMenu([](MainMenu& m) { m.CheckUnlockLevel(); });
-  steps.afterCompleteNextBtn = onMenu([](MainMenu& m) { m.AfterCompleteNextBtn(); });
-  steps.showTopPanel = onMenu([](MainMenu& m) {
-    if (m.Toppanel) m.Toppanel->SetActive(true);
-  });
-  steps.showCongratulationAward = onMenu([](MainMenu& m) {
-    if (m.CongratulationAward) m.CongratulationAward->SetActive(true);
-  });
-}
-
-}  // namespace
-
 void MainMenu::InitMainMenu() {
   instance = this;
-  InstallRewardSteps();
+  InstallAdRewardScreens();
   if (musicSlider) musicSlider->SetValue(kl::Prefs::GetFloat(PrefKeys::MusicVolume));
   if (kl::AudioSource* music = NamedSource("Music", "the menu music")) music->Play();
   if (soundSlider) soundSlider->SetValue(kl::Prefs::GetFloat(PrefKeys::SoundVolume));

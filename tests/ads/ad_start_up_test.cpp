@@ -16,7 +16,7 @@
 
 namespace {
 
-using Shown = std::vector<std::string>;
+using AdList = std::vector<std::string>;
 
 kl::sim::Settings Served(std::map<std::string, std::string> remote, double fetch = 1) {
   kl::sim::Settings s = kl::test::HealthyDevice();
@@ -50,11 +50,11 @@ TEST(AdStartUp, StartsOneSecondAfterEachLoadInitialisesOnceAndHidesTheBannersEac
   EXPECT_TRUE(kl::Log::Contains("Ads Initialised !!"));
   m.RemoteRectBannerString = "Yes";
   m.ShowBannerRectangle();
-  ASSERT_EQ(ads.Seen(), Shown{"+rect-banner"});
+  ASSERT_EQ(ads.Seen(), AdList{"+rect-banner"});
   const int loads = ads.network().LoadsStarted("interstitial");
   world.Seconds(5);  // the fetch answers at 40.5 s; the second run one second later
   EXPECT_EQ(m.RemoteInterstitialString, "No") << "the second run refreshes the gates";
-  EXPECT_EQ(ads.Seen(), Shown{}) << "and hides every banner again";
+  EXPECT_EQ(ads.Seen(), AdList{}) << "and hides every banner again";
   EXPECT_EQ(ads.network().LoadsStarted("interstitial"), loads) << "but loads nothing";
 }
 
@@ -74,7 +74,7 @@ struct HolderCase {
   bool online;
   const char* rectGate;
   bool holderStaysOn;
-  Shown seen;  // with the top banner shown before the holder is enabled
+  AdList seen;  // with the top banner shown before the holder is enabled
 };
 
 class RectHolderTest : public ::testing::TestWithParam<HolderCase> {};
@@ -94,7 +94,7 @@ TEST_P(RectHolderTest, TheRectangleHolderShowsItsBannerOrGivesUp) {
   EXPECT_EQ(kl::Log::Contains("No Internet"), !c.online);
   if (c.holderStaysOn) {
     holder->SetActive(false);
-    EXPECT_EQ(ads.Seen(), Shown{}) << "disabling hides every banner";
+    EXPECT_EQ(ads.Seen(), AdList{}) << "disabling hides every banner";
   }
 }
 

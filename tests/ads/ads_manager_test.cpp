@@ -15,7 +15,7 @@
 namespace {
 
 using kl::test::AdScreen;
-using Shown = std::vector<std::string>;
+using AdList = std::vector<std::string>;
 
 void Offline() {
   kl::Application::SetInternetReachability(kl::Reachability::NotReachable);
@@ -43,7 +43,7 @@ TEST_P(ShowGateTest, AClosedGateShowsNothingAndLoadsNothing) {
   m.ShowBannerRectangle();
   m.ShowRemoteBanner();
   world.Frames(2);
-  EXPECT_EQ(ads.Seen(), Shown{});
+  EXPECT_EQ(ads.Seen(), AdList{});
   EXPECT_EQ(
       ads.network().LoadsStarted("interstitial") + ads.network().LoadsStarted("level-interstitial"),
       loads);
@@ -74,7 +74,7 @@ TEST(AdsManagerTest, BeforeInitialisationNothingShowsOrHidesAndNoRewardedAdPlays
   m.ShowInterstitial();
   world.Seconds(1);
   EXPECT_EQ(m.rewardType, 4) << "stored even when nothing is shown";
-  EXPECT_EQ(ads.Seen(), Shown{});
+  EXPECT_EQ(ads.Seen(), AdList{});
   EXPECT_EQ(ads.network().LoadsStarted("interstitial"), 0);
 }
 
@@ -84,7 +84,7 @@ TEST(AdsManagerTest, WithoutNetworkOnlyTheRewardedAdLoadedBeforeStillShows) {
   Offline();
   AdsManager& m = *AdsManager::Instance();
   m.ShowRewardBasedVideo(0);
-  EXPECT_EQ(ads.Shown(), Shown{"rewarded"});
+  EXPECT_EQ(ads.Shown(), AdList{"rewarded"});
 }
 
 TEST(AdsManagerTest, ANotReadyInterstitialStartsAFreshLoadInsteadAndTheLastDeliveredIsKept) {
@@ -99,9 +99,9 @@ TEST(AdsManagerTest, ANotReadyInterstitialStartsAFreshLoadInsteadAndTheLastDeliv
   m.ShowInterstitial();
   EXPECT_EQ(ads.network().LoadsStarted("interstitial"), 3);
   world.Seconds(1);
-  EXPECT_EQ(ads.Shown(), Shown{}) << "a reload does not show";
+  EXPECT_EQ(ads.Shown(), AdList{}) << "a reload does not show";
   m.ShowInterstitial();
-  EXPECT_EQ(ads.Shown(), Shown{"interstitial"});
+  EXPECT_EQ(ads.Shown(), AdList{"interstitial"});
 }
 
 TEST(AdsManagerTest, ClosingAnInterstitialReloadsItAndFailingToOpenReloadsToo) {
@@ -116,7 +116,7 @@ TEST(AdsManagerTest, ClosingAnInterstitialReloadsItAndFailingToOpenReloadsToo) {
   world.Seconds(1);
   EXPECT_EQ(ads.network().LoadsStarted("interstitial"), 2);
   m.ShowInterstitial();
-  EXPECT_EQ(ads.Shown(), (Shown{"interstitial", "interstitial"}));
+  EXPECT_EQ(ads.Shown(), (AdList{"interstitial", "interstitial"}));
   ads.network().Close();
 
   m.ShowLevelInterstitial();
@@ -133,7 +133,7 @@ TEST(AdsManagerTest, TheRewardedFallsBackToTheRewardedInterstitialWhichServesOnc
   AdScreen ads(world, s);
   AdsManager& m = *AdsManager::Instance();
   m.ShowRewardBasedVideo(99);
-  EXPECT_EQ(ads.Shown(), Shown{"rewarded-interstitial"});
+  EXPECT_EQ(ads.Shown(), AdList{"rewarded-interstitial"});
   world.Seconds(5.1);  // watched to the end: it closes by itself
   EXPECT_FALSE(ads.network().OnScreen());
   EXPECT_TRUE(
@@ -143,7 +143,7 @@ TEST(AdsManagerTest, TheRewardedFallsBackToTheRewardedInterstitialWhichServesOnc
   EXPECT_EQ(ads.network().LoadsStarted("rewarded"), 1) << "a failed rewarded load is not retried";
   m.ShowRewardBasedVideo(0);
   world.Frames(2);
-  EXPECT_EQ(ads.Shown(), Shown{"rewarded-interstitial"}) << "nothing left to show";
+  EXPECT_EQ(ads.Shown(), AdList{"rewarded-interstitial"}) << "nothing left to show";
 }
 
 TEST(AdsManagerTest, TheAppOpenFlagIsDownFromTheOpeningUntilThreeGameSecondsAfterTheClose) {
@@ -179,7 +179,7 @@ TEST(AdsManagerTest, FocusReturningShowsTheAppOpenAdAFifthOfASecondLaterUnlessAn
   EXPECT_TRUE(m.Showappopenad) << "an app-open ad leaves the flag alone";
   ads.network().Close();  // focus returns: the reload has not answered yet
   world.Seconds(0.3);
-  EXPECT_EQ(ads.Shown(), Shown{"app-open"});
+  EXPECT_EQ(ads.Shown(), AdList{"app-open"});
   EXPECT_TRUE(kl::Log::Contains("App open ad is not ready yet."));
   world.Seconds(1);
 
@@ -187,7 +187,7 @@ TEST(AdsManagerTest, FocusReturningShowsTheAppOpenAdAFifthOfASecondLaterUnlessAn
   world.Frames(1);
   ads.network().Close();  // focus returns from the interstitial
   world.Seconds(1);
-  EXPECT_EQ(ads.Shown(), (Shown{"app-open", "interstitial"})) << "no app-open after it";
+  EXPECT_EQ(ads.Shown(), (AdList{"app-open", "interstitial"})) << "no app-open after it";
   m.RemoteAppOpenString = "No";
   world.Seconds(3);
   m.OnApplicationFocus(true);
@@ -206,9 +206,9 @@ TEST(AdsManagerTest, BannersHideWithoutNetworkOrGateButShowOnlyThroughTheirGate)
   m.RemoteRectBannerString = "No";
   Offline();
   m.HideAdmobBannerRectangle();
-  EXPECT_EQ(ads.Seen(), Shown{"+banner"});
+  EXPECT_EQ(ads.Seen(), AdList{"+banner"});
   m.HideAllBannerAds();
-  EXPECT_EQ(ads.Seen(), Shown{});
+  EXPECT_EQ(ads.Seen(), AdList{});
 }
 
 }  // namespace

@@ -43,6 +43,18 @@ struct AdScreen {
     ads.HideAllBannerAds();
   }
 
+  // Shows exactly these banners ("banner", "rect-banner", "adaptive-banner", "remote-banner").
+  void ShowOnly(const std::vector<std::string>& banners) {
+    AdsManager& ads = *AdsManager::Instance();
+    ads.HideAllBannerAds();
+    for (const std::string& b : banners) {
+      if (b == "banner") ads.ShowBannerTop();
+      if (b == "rect-banner") ads.ShowBannerRectangle();
+      if (b == "adaptive-banner") ads.ShowAdmobAdaptiveBannerTop();
+      if (b == "remote-banner") ads.ShowRemoteBanner();
+    }
+  }
+
   sim::AdsStandIn& network() { return services.AdNetwork(); }
   const std::vector<std::string>& Shown() { return network().Shown(); }
   bool Visible(const std::string& banner) { return network().BannerVisible(banner); }
