@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/app.h"
+#include "platform/input.h"
+#include "platform/ui_gui.h"
+
 namespace kl::sim {
 
 namespace {
@@ -273,6 +277,57 @@ void AdsStandIn::Tick(double now) {
   }
   if (c.closeByItself && c.onScreen && now - c.onScreen->since >= c.onScreen->watch)
     c.CloseOnScreen();
+}
+
+namespace {
+
+// The box of a banner of this size at this position, in screen pixels from the top left.
+Rect BannerBox(Ads::BannerSize size, Ads::AdPosition position) {
+  const float sw = static_cast<float>(Application::ScreenWidth());
+  const float sh = static_cast<float>(Application::ScreenHeight());
+  const float w = size == Ads::BannerSize::MediumRectangle    ? 300
+                  : size == Ads::BannerSize::AdaptiveAnchored ? sw
+                                                              : 320;
+  const float h = size == Ads::BannerSize::MediumRectangle ? 250 : 50;
+  using P = Ads::AdPosition;
+  const bool top = position == P::Top || position == P::TopLeft || position == P::TopRight;
+  const bool left = position == P::TopLeft || position == P::BottomLeft;
+  const bool right = position == P::TopRight || position == P::BottomRight;
+  const float x = left ? 0 : right ? sw - w : (sw - w) / 2;
+  const float y = position == P::Center ? (sh - h) / 2 : top ? 0 : sh - h;
+  return {x, y, w, h};
+}
+
+std::string Framed(const std::string& text) {
+  return "[ " + text + " ]";
+}
+
+}  // namespace
+
+void AdsStandIn::Draw() const {
+  GUIStyle style;
+  style.alignment = TextAnchor::MiddleCenter;
+  style.color = Color(1.0f, 0.85f, 0.2f, 1.0f);
+  for (const auto& b : core_->banners) {
+    if (b->visible) GUI::Label(BannerBox(b->size, b->position), Framed("ad: " + b->kind), style);
+  }
+  if (!core_->onScreen) return;
+  const Core::OnScreen& ad = *core_->onScreen;
+  const float sw = static_cast<float>(Application::ScreenWidth());
+  const float sh = static_cast<float>(Application::ScreenHeight());
+  const double left = ad.watch - (core_->now - ad.since);
+  style.fontSize = 32;
+  GUI::Label({0, 0, sw, sh}, Framed("full-screen ad: " + ad.kind), style);
+  style.fontSize = 18;
+  style.alignment = TextAnchor::UpperRight;
+  GUI::Label({0, 10, sw - 10, 30},
+             left > 0 ? "watch " + std::to_string(static_cast<int>(left) + 1) + " s  [Esc] close"
+                      : "watched  [Esc] close",
+             style);
+}
+
+void AdsStandIn::ReadCloseControl() {
+  if (core_->onScreen && Input::GetKeyDown(KeyCode::Escape)) Close();
 }
 
 bool AdsStandIn::SetFill(const std::string& kind, bool fill) {

@@ -58,6 +58,12 @@ class AdsStandIn : public Ads::Network, public Ads::Consent {
   // when it closes by itself.
   void Tick(double now);
 
+  // Draws the visible banners and the full-screen ad on screen as labelled boxes (immediate-mode
+  // labels of this frame). Main thread, once a frame.
+  void Draw() const;
+  // The close control of the ad on screen, for a player at the window: Escape.
+  void ReadCloseControl();
+
   // Whether the format's loads from now on fill (`ads fill`). False for an unknown name.
   bool SetFill(const std::string& kind, bool fill);
   // The player uses the close control of the ad on screen (`ads close`); false with no ad on

@@ -26,6 +26,13 @@ Services::State::State(World& world, const Settings& settings, bool settle)
 class Services::FrameHook : public System {
  public:
   FrameHook(World& world, std::weak_ptr<State> state) : world_(world), state_(std::move(state)) {}
+  void ReadInput() override {
+    if (std::shared_ptr<State> s = state_.lock()) s->ads.ReadCloseControl();
+  }
+  void Animate(float) override {
+    // Before the frame's labels are drawn.
+    if (std::shared_ptr<State> s = state_.lock()) s->ads.Draw();
+  }
   void EndOfFrame() override {
     std::shared_ptr<State> s = state_.lock();
     if (!s) return;
