@@ -2,6 +2,7 @@
 
 #include "core/PrefKeys.h"
 #include "frontend/AbilityCatalog.h"
+#include "frontend/AdRewardScreens.h"
 #include "frontend/MainMenu.h"
 #include "platform/prefs.h"
 
@@ -25,6 +26,7 @@ bool UnlockedByProgress(const AbilityEntry& a) {
 
 void AnimationAbility::Start() {
   Instance = this;
+  InstallAdRewardScreens();
   Checkunlockanimation();
 }
 

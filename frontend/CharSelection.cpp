@@ -6,6 +6,7 @@
 #include "core/GlobalPlayerData.h"
 #include "core/InputEvents.h"
 #include "core/PrefKeys.h"
+#include "frontend/AdRewardScreens.h"
 #include "frontend/AnimationAbility.h"
 #include "frontend/MainMenu.h"
 #include "frontend/MenuPeer.h"
@@ -65,6 +66,7 @@ void CharSelection::OnDisable() {
 
 void CharSelection::Start() {
   Instance = this;
+  InstallAdRewardScreens();
   portraits.clear();
   for (UICharSelectionPortrait* p :
        gameObject().GetComponentsInChildren<UICharSelectionPortrait>(true))

@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "core/GlobalPlayerData.h"
 #include "core/PrefKeys.h"
+#include "frontend/AdRewardScreens.h"
 #include "frontend/HeroCatalog.h"
 #include "platform/log.h"
 
@@ -74,4 +75,9 @@ void CharacterSelectionController1::SelectPlayerNamed(const std::string& prefabN
 
 void CharacterSelectionController1::ShowBanner() {
   AdsManager::Instance()->ShowBannerTop();
+}
+
+void CharacterSelectionController1::Start() {
+  Instance = this;
+  InstallAdRewardScreens();
 }

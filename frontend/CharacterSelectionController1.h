@@ -42,7 +42,7 @@ class CharacterSelectionController1 : public HeroStageBase {
   void SelectPlayerNamed(const std::string& prefabName);
   void ShowBanner();
 
-  void Start() override { Instance = this; }
+  void Start() override;
   void OnEnable() override;
   void Update() override { coins_.Show("CharacterSelectionController1"); }
 

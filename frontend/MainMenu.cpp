@@ -4,6 +4,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/PrefKeys.h"
+#include "frontend/AdRewardScreens.h"
 #include "frontend/LoadingMainMenu.h"
 #include "frontend/MenuPeer.h"
 #include "platform/app.h"
@@ -39,6 +40,7 @@ void MainMenu::Update() {
 
 void MainMenu::InitMainMenu() {
   instance = this;
+  InstallAdRewardScreens();
   if (musicSlider) musicSlider->SetValue(kl::Prefs::GetFloat(PrefKeys::MusicVolume));
   if (kl::AudioSource* music = NamedSource("Music", "the menu music")) music->Play();
   if (soundSlider) soundSlider->SetValue(kl::Prefs::GetFloat(PrefKeys::SoundVolume));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ads/AdsManager.h"
+#include "frontend/AdRewardScreens.h"
 #include "frontend/CoinManager.h"
 #include "frontend/MainMenu.h"
 #include "frontend/UtcText.h"
@@ -64,6 +65,7 @@ void SpinWheel::Describe(kl::TypeBuilder<SpinWheel>& t) {
 
 void SpinWheel::OnEnable() {
   Instance = this;
+  InstallAdRewardScreens();
   CheckSpinAvailability();
 }
 

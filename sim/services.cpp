@@ -1,5 +1,6 @@
 #include "sim/services.h"
 
+#include "engine/core/app_state.h"
 #include "engine/core/world.h"
 #include "platform/app.h"
 
@@ -14,18 +15,31 @@ Services::State::State(World& world, const Settings& settings, bool settle)
       check(*worker, settings.cloud),
       remote(*worker, settings),
       messaging(*worker, settings.cloud.token),
-      android(settings.android) {}
+      android(settings.android),
+      // Headless, a full-screen ad closes by itself once watched, so unattended runs go on.
+      ads(settings.ads, settle, [&world](bool focused) {
+        engine::AppState::Get().focused = focused;
+        world.BroadcastFocus(focused);
+      }) {}
 
 // Releases the worker's due jobs at the end of each frame; outlives the stand-ins harmlessly.
 class Services::FrameHook : public System {
  public:
   FrameHook(World& world, std::weak_ptr<State> state) : world_(world), state_(std::move(state)) {}
+  void ReadInput() override {
+    if (std::shared_ptr<State> s = state_.lock()) s->ads.ReadCloseControl();
+  }
+  void Animate(float) override {
+    // Before the frame's labels are drawn.
+    if (std::shared_ptr<State> s = state_.lock()) s->ads.Draw();
+  }
   void EndOfFrame() override {
     std::shared_ptr<State> s = state_.lock();
     if (!s) return;
     const double now = world_.time().realTime;
     s->remote.Tick(now);
     s->messaging.Poll();
+    s->ads.Tick(now);
     s->worker->Release(now);
   }
 
@@ -39,6 +53,7 @@ Services::Services(World& world, Settings settings, bool settle)
   world.AddSystem(std::make_unique<FrameHook>(world, state_));
   Cloud::Installed() = {&state_->check, &state_->remote, &state_->messaging};
   Android::Installed() = &state_->android;
+  Ads::Installed() = {&state_->ads, &state_->ads};
   Application::SetOperatingSystem(OperatingSystemFor(settings.android.sdk));
   g_current = this;
 }
@@ -47,6 +62,7 @@ Services::~Services() {
   if (g_current == this) g_current = nullptr;
   Cloud::Installed() = {};
   Android::Installed() = nullptr;
+  Ads::Installed() = {};
   Application::SetOperatingSystem("");
   state_.reset();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The desktop's stand-ins for the mobile services, installed behind their platform/ interfaces
 // for the life of this object: the cloud client (dependency check, remote configuration,
-// messaging) and the Android runtime. Their answers come on one worker thread, released at the
-// end of each frame by the run's clock. Create it after the run's world; main thread.
+// messaging), the ad network with its consent module, and the Android runtime. Their answers come
+// on one worker thread, released at the end of each frame by the run's clock. Create it after the
+// run's world; main thread.
 #include <memory>
 
+#include "sim/ads_stand_in.h"
 #include "sim/android_stand_in.h"
 #include "sim/cloud_stand_in.h"
 #include "sim/settings.h"
@@ -32,6 +34,7 @@ class Services {
   RemoteConfigStandIn& Remote() { return state_->remote; }
   MessagingStandIn& Messaging() { return state_->messaging; }
   AndroidStandIn& Android() { return state_->android; }
+  AdsStandIn& AdNetwork() { return state_->ads; }
   // Sets an Android figure (`android set NAME VALUE`); the API level also sets the
   // operating-system description. False with `error` set for a bad name or value.
   bool SetAndroid(const std::string& name, const std::string& value, std::string& error);
@@ -48,6 +51,7 @@ class Services {
     RemoteConfigStandIn remote;
     MessagingStandIn messaging;
     AndroidStandIn android;
+    AdsStandIn ads;
   };
   class FrameHook;
 

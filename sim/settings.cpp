@@ -113,7 +113,65 @@ std::string ReadAndroid(const json& android, AndroidSettings& s) {
   return "";
 }
 
+bool TakeFlag(const json& section, const char* key, bool& out, std::string& error) {
+  if (!section.contains(key)) return true;
+  if (!section[key].is_boolean()) {
+    error = std::string(key) + ": expected true or false";
+    return false;
+  }
+  out = section[key].get<bool>();
+  return true;
+}
+
+std::string ReadAds(const json& ads, AdsSettings& s) {
+  std::string error = Unknown(ads, "/ads", {"init_delay", "consent", "formats"});
+  if (!error.empty()) return error;
+  if (!TakeNumber(ads, "init_delay", s.initDelay, error)) return "ads." + error;
+  if (ads.contains("consent")) {
+    const json& c = ads["consent"];
+    if (error = Unknown(c, "/ads/consent", {"required", "form", "status"}); !error.empty())
+      return error;
+    std::string word;
+    if (!TakeFlag(c, "required", s.consent.required, error) ||
+        !TakeFlag(c, "form", s.consent.form, error) || !TakeText(c, "status", word, error))
+      return "ads.consent." + error;
+    if (!word.empty() && !ParseConsentStatus(word, s.consent.status))
+      return "ads.consent.status: expected unknown, required, not-required or obtained, found '" +
+             word + "'";
+  }
+  if (!ads.contains("formats")) return "";
+  const json& formats = ads["formats"];
+  if (!formats.is_object()) return engine::Placed("/ads/formats", "expected a JSON object");
+  for (const auto& [name, f] : formats.items()) {
+    auto it = s.formats.find(name);
+    if (it == s.formats.end())
+      return engine::Placed("/ads/formats/" + name, "unknown ad format '" + name + "'");
+    const std::string place = "/ads/formats/" + name;
+    if (error = Unknown(f, place, {"fill", "load_delay", "show_fails", "watch"}); !error.empty())
+      return error;
+    AdFormatSettings& out = it->second;
+    if (!TakeFlag(f, "fill", out.fill, error) ||
+        !TakeNumber(f, "load_delay", out.loadDelay, error) ||
+        !TakeFlag(f, "show_fails", out.showFails, error) ||
+        !TakeNumber(f, "watch", out.watch, error))
+      return "ads.formats." + name + "." + error;
+  }
+  return "";
+}
+
 }  // namespace
+
+const std::vector<std::string>& AdFormatNames() {
+  static const std::vector<std::string> names = {
+      "interstitial", "level-interstitial", "rewarded",        "rewarded-interstitial", "app-open",
+      "banner",       "rect-banner",        "adaptive-banner", "remote-banner"};
+  return names;
+}
+
+AdsSettings::AdsSettings() {
+  for (const std::string& name : AdFormatNames())
+    formats[name] = {};
+}
 
 std::string ReadServicesFile(const std::string& file, Settings& settings) {
   json doc;
@@ -122,6 +180,9 @@ std::string ReadServicesFile(const std::string& file, Settings& settings) {
     return file + ": " + e;
   if (doc.contains("cloud")) {
     if (std::string e = ReadCloud(doc["cloud"], settings.cloud); !e.empty()) return file + ": " + e;
+  }
+  if (doc.contains("ads")) {
+    if (std::string e = ReadAds(doc["ads"], settings.ads); !e.empty()) return file + ": " + e;
   }
   if (doc.contains("android")) {
     if (std::string e = ReadAndroid(doc["android"], settings.android); !e.empty())
@@ -161,6 +222,18 @@ bool ParseNotifications(const std::string& word, Notifications& value) {
   } else {
     return false;
   }
+  return true;
+}
+
+bool ParseConsentStatus(const std::string& word, Ads::ConsentStatus& status) {
+  static const std::map<std::string, Ads::ConsentStatus> kWords = {
+      {"unknown", Ads::ConsentStatus::Unknown},
+      {"required", Ads::ConsentStatus::Required},
+      {"not-required", Ads::ConsentStatus::NotRequired},
+      {"obtained", Ads::ConsentStatus::Obtained}};
+  auto it = kWords.find(word);
+  if (it == kWords.end()) return false;
+  status = it->second;
   return true;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// How the stand-ins behave: the `--services` file's "cloud" and "android" sections, with their
-// defaults, and the served remote values of `--remote-config`. (The "ads" section belongs to the
-// ad network's stand-in.)
+// How the stand-ins behave: the `--services` file's "cloud", "android" and
+// "ads" sections, with their defaults, and the served remote values of `--remote-config`.
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 
+#include <vector>
+
+#include "platform/ads.h"
 #include "platform/cloud.h"
 
 namespace kl::sim {
@@ -29,8 +31,35 @@ struct CloudSettings {
   std::string token = "test-token";  ///< reported once messaging listens for tokens
 };
 
+// One ad format of the ad network's stand-in.
+struct AdFormatSettings {
+  bool fill = true;        ///< whether loads deliver an ad (otherwise a "no fill" error)
+  double loadDelay = 0.5;  ///< clock seconds until a load answers
+  bool showFails = false;  ///< whether showing fails to open
+  double watch = 5;        ///< seconds on screen before it counts as watched (closes headless)
+};
+
+// The ad formats by their names in the file and the scripts: "interstitial",
+// "level-interstitial", "rewarded", "rewarded-interstitial", "app-open", "banner", "rect-banner",
+// "adaptive-banner", "remote-banner".
+const std::vector<std::string>& AdFormatNames();
+
+struct ConsentSettings {
+  bool required = false;  ///< whether consent must be gathered
+  bool form = true;       ///< whether a form is available
+  Ads::ConsentStatus status = Ads::ConsentStatus::Obtained;
+};
+
+struct AdsSettings {
+  double initDelay = 0.5;  ///< clock seconds until initialisation completes
+  ConsentSettings consent;
+  std::map<std::string, AdFormatSettings> formats;  ///< by name; every name present
+  AdsSettings();
+};
+
 struct Settings {
   CloudSettings cloud;
+  AdsSettings ads;
   AndroidSettings android;
   std::map<std::string, std::string> served;  ///< the remote service's values
 };
@@ -45,6 +74,8 @@ std::string ReadRemoteConfigFile(const std::string& file, Settings& settings);
 // "granted"/"denied"/"ask". False for any other word.
 bool ParseDependencyStatus(const std::string& word, Cloud::DependencyStatus& status);
 bool ParseNotifications(const std::string& word, Notifications& value);
+// "unknown", "required", "not-required", "obtained".
+bool ParseConsentStatus(const std::string& word, Ads::ConsentStatus& status);
 
 // The operating-system description of a device at this API level ("Android OS 13 / API-33 ...").
 std::string OperatingSystemFor(int32_t sdk);

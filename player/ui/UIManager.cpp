@@ -1,9 +1,23 @@
 #include "player/ui/UIManager.h"
 
+#include "ads/AdRewards.h"
+
 #include "platform/log.h"
 #include "platform/scene.h"
 
 KL_REGISTER(UIManager);
+
+void UIManager::Start() {
+  instance = this;
+  // The doubled-coins reward of the result screen.
+  installedAdRewardSteps->showLevelComplete = [] {
+    UIManager* ui = instance->Get();
+    if (!ui) return false;
+    ui->ShowMenu("LevelComplete");
+    ui->CloseMenu("BeforeLevelCompletePanel");
+    return true;
+  };
+}
 
 void UIManager::Awake() {
   DisableAllScreens();

@@ -37,7 +37,7 @@ class UIManager : public kl::Component {
   kl::GameObject* Screen(const std::string& name) const;
 
   void Awake() override;
-  void Start() override { instance = this; }
+  void Start() override;
 
   static void Describe(kl::TypeBuilder<UIManager>& t) {
     t.Field("UIMenus", &UIManager::UIMenus)

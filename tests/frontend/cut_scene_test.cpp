@@ -18,6 +18,7 @@
 #include "platform/time.h"
 #include "platform/transform.h"
 #include "player/ui/UIManager.h"
+#include "support/ad_screen.h"
 #include "support/test_world.h"
 
 namespace {
@@ -93,6 +94,10 @@ TEST(CutSceneScene, PlaysTheDueBossCutSceneOnceThenShowsLevelComplete) {
   for (const CutSceneCase& c : cases) {
     SCOPED_TRACE(c.name);
     kl::test::TestWorld w;
+    kl::test::AdScreen ads(w);
+    AdsManager::Instance()->ShowBannerTop();
+    AdsManager::Instance()->ShowBannerRectangle();
+    AdsManager::Instance()->ShowAdmobAdaptiveBannerTop();
     kl::Prefs::SetText(PrefKeys::FirstBossFinish, c.keys.first);
     kl::Prefs::SetInt(PrefKeys::Opened, c.keys.opened);
     kl::Prefs::SetText(PrefKeys::SecondBossFinish, c.keys.second);
@@ -105,8 +110,7 @@ TEST(CutSceneScene, PlaysTheDueBossCutSceneOnceThenShowsLevelComplete) {
         std::vector<int>({kl::Prefs::GetInt(PrefKeys::Opened), kl::Prefs::GetInt(PrefKeys::Opened1),
                           kl::Prefs::GetInt(PrefKeys::Opened2)}),
         c.openedAfter);
-    const std::vector<std::string>& ads = AdsManager::instance->Get()->requests;
-    EXPECT_EQ(ads, std::vector<std::string>({"HideAdaptiveBannerTop", "HideAdmobBannerRectangle"}));
+    EXPECT_EQ(ads.Seen(), std::vector<std::string>{"+banner"}) << "the top banner stays";
 
     scene.RunTo(4.95);
     EXPECT_EQ(scene.Playing(), c.first);
@@ -126,6 +130,7 @@ TEST(CutSceneScene, PlaysTheDueBossCutSceneOnceThenShowsLevelComplete) {
 
 TEST(CutSceneScene, IntroOffersItsSkipButtonAfterThreeSecondsWhichAsksForTheRewardedAd) {
   kl::test::TestWorld w;
+  kl::test::AdScreen ads(w);
   kl::Prefs::SetText(PrefKeys::AnimationScene, "yes");
   CutScene scene(w);
   AnimationScenecontroller& controller = scene.controller();
@@ -135,7 +140,9 @@ TEST(CutSceneScene, IntroOffersItsSkipButtonAfterThreeSecondsWhichAsksForTheRewa
   scene.RunTo(3.05);
   EXPECT_TRUE(controller.SkipBtn->ActiveInHierarchy());
   controller.SkipBtnClick();
-  EXPECT_EQ(AdsManager::instance->Get()->requests.back(), "ShowRewardBasedVideo 7");
+  EXPECT_EQ(ads.Shown(), std::vector<std::string>{"rewarded"});
+  EXPECT_EQ(AdsManager::Instance()->rewardType, 7);
+  ASSERT_TRUE(ads.network().Close()) << "closed before its end: no skip";
   scene.RunTo(20);
   EXPECT_EQ(scene.Playing(), std::vector<int>{0});  // the intro waits for the player
   EXPECT_FALSE(CutScene::ScreenActive("LevelComplete"));

@@ -20,6 +20,7 @@
 #include "platform/scene.h"
 #include "player/input/InputManager.h"
 #include "player/ui/UIManager.h"
+#include "support/ad_screen.h"
 #include "support/menu_stand.h"
 #include "support/test_world.h"
 
@@ -68,9 +69,8 @@ class EnvironmentSelectionTest : public ::testing::Test {
       n += selection->Animationimage[i]->ActiveSelf() ? 1 : 0;
     return n;
   }
-  std::vector<std::string>& AdRequests() { return AdsManager::Instance()->requests; }
-
   kl::test::TestWorld world;
+  kl::test::AdScreen ads{world};
   GameObject* holder = nullptr;
   CharSelection* selection = nullptr;
 };
@@ -88,7 +88,7 @@ TEST_F(EnvironmentSelectionTest, AnEnvironmentIsBoughtAtExactlyItsPriceAndNotOne
   Open();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    AdRequests().clear();
+    ads.ShowOnly({"banner", "rect-banner"});
     kl::Prefs::SetInt(PrefKeys::coins, c.price - 1);
     c.buy(*selection);
     EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), c.price - 1);
@@ -96,7 +96,7 @@ TEST_F(EnvironmentSelectionTest, AnEnvironmentIsBoughtAtExactlyItsPriceAndNotOne
     EXPECT_TRUE(LockOn(c.lock));
     EXPECT_EQ(ImagesOn(c.firstImage), 0);
     EXPECT_TRUE(selection->EnoughModeCoinspanel->ActiveSelf());
-    EXPECT_EQ(AdRequests(), std::vector<std::string>{"HideAllBannerAds"});
+    EXPECT_EQ(ads.Seen(), std::vector<std::string>{}) << "every banner hidden";
 
     selection->EnoughModeCoinspanel->SetActive(false);
     kl::Prefs::SetInt(PrefKeys::coins, c.price + 5);
@@ -149,15 +149,14 @@ TEST_F(EnvironmentSelectionTest, EachModeLoaderLoadsItsSceneAndOffersHelpOnItsFi
     kl::SceneManager::LoadScene("SampleTiming");
     world.Frames(2);
     selection->Loading->SetActive(true);
-    AdRequests().clear();
+    ads.ShowOnly({"rect-banner"});
     kl::Prefs::SetInt(PrefKeys::selectedlevel, c.level);
     selection->*c.scene = "SampleTimingNext";
     c.load(*selection);
     world.Frames(2);
     EXPECT_EQ(kl::SceneManager::ActiveSceneName(), "SampleTimingNext");
     EXPECT_FALSE(selection->Loading->ActiveSelf());
-    EXPECT_EQ(AdRequests(),
-              (std::vector<std::string>{"ShowBannerTop", "HideAdmobBannerRectangle"}));
+    EXPECT_EQ(ads.Seen(), std::vector<std::string>{"+banner"});
     EXPECT_EQ(selection->IsInvoking("Instructionpanel"), c.help);
     world.Seconds(0.9);
     EXPECT_EQ(selection->IsInvoking("Instructionpanel"), c.help) << "help comes 1 s after the load";
@@ -176,6 +175,7 @@ TEST_F(EnvironmentSelectionTest, AModeWithoutASceneNameLoadsNothing) {
   Open();
   selection->loadLevelOnExit1 = "";
   std::string before = kl::SceneManager::ActiveSceneName();
+  ads.ShowOnly({"rect-banner"});
   selection->loadMode2();
   world.Frames(2);
   EXPECT_EQ(kl::SceneManager::ActiveSceneName(), before);
@@ -184,7 +184,8 @@ TEST_F(EnvironmentSelectionTest, AModeWithoutASceneNameLoadsNothing) {
   EXPECT_NE(std::find(log.begin(), log.end(),
                       "please define a level to load on character selection screen exit"),
             log.end());
-  EXPECT_TRUE(AdRequests().empty());
+  EXPECT_EQ(ads.Seen(), std::vector<std::string>{"+rect-banner"})
+      << "the banners stay as they were";
 }
 
 TEST_F(EnvironmentSelectionTest, ReturnOrAnyCombatActionRunsTheOpenModesContinueActionsInOrder) {

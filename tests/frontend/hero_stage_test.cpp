@@ -15,6 +15,7 @@
 #include "platform/call.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "support/ad_screen.h"
 #include "support/test_world.h"
 
 namespace {
@@ -77,13 +78,13 @@ class HeroStageTest : public ::testing::Test {
     EXPECT_EQ(On(stage->Selectbtn), !locked);
     return locked;
   }
-  std::vector<std::string>& AdRequests() { return AdsManager::Instance()->requests; }
   void ShowHero(int c) {
     while (stage->currentplayer < c)
       stage->NextCar();
   }
 
   kl::test::TestWorld world;
+  kl::test::AdScreen ads{world};
   CharacterSelectionController1* stage = BuildStage<CharacterSelectionController1>();
 };
 
@@ -135,14 +136,14 @@ TEST_F(HeroStageTest, AHeroIsBoughtAtExactlyItsPriceAndNotOneCoinShort) {
   for (const Case& c : cases) {
     SCOPED_TRACE("hero " + std::to_string(c.hero));
     ShowHero(c.hero);
-    AdRequests().clear();
+    ads.ShowOnly({"banner", "rect-banner"});
     kl::Prefs::SetInt(PrefKeys::coins, c.price - 1);
     stage->BuyPlayer();
     EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), c.price - 1);
     EXPECT_FALSE(IsFlagSet(c.key));
     EXPECT_TRUE(OffersLocked());
     EXPECT_TRUE(On(stage->UnoughCoinsPanel));
-    EXPECT_EQ(AdRequests(), std::vector<std::string>{"HideAllBannerAds"});
+    EXPECT_EQ(ads.Seen(), std::vector<std::string>{}) << "every banner hidden";
 
     stage->UnoughCoinsPanel->SetActive(false);
     kl::Prefs::SetInt(PrefKeys::coins, c.price);
@@ -166,14 +167,12 @@ TEST_F(HeroStageTest, ALockedHeroLeftOnDisplayIsStillLockedOnReturn) {
 
 TEST_F(HeroStageTest, TheWatchedAdLetsTheHeroBeChosenForThisVisitOnly) {
   ShowHero(3);
-  stage->WatchAdToUseOnce();
-  EXPECT_EQ(AdRequests().back(), "ShowRewardBasedVideo 8");
-  // The earned reward switches the stage's buttons (the ad rewards do this).
+  // The ad watched to the end switches the stage's buttons for the hero on display.
   auto earn = [&] {
-    stage->buyBtn->SetActive(false);
-    stage->PlayerPrice->SetActive(false);
-    stage->Selectbtn->SetActive(true);
-    stage->ViewAdBtn->SetActive(false);
+    stage->WatchAdToUseOnce();
+    EXPECT_EQ(AdsManager::Instance()->rewardType, 8);
+    world.Seconds(5.1);
+    EXPECT_FALSE(OffersLocked()) << "chosen this time without buying";
   };
   earn();
   stage->NextCar();
@@ -205,6 +204,7 @@ template <class T>
 class ReducedStageTest : public ::testing::Test {
  protected:
   kl::test::TestWorld world;
+  kl::test::AdScreen ads{world};
 };
 using ReducedStages = ::testing::Types<CharacterSelectionController, Playerselection>;
 TYPED_TEST_SUITE(ReducedStageTest, ReducedStages);
@@ -238,12 +238,13 @@ TYPED_TEST(ReducedStageTest, TooFewCoinsOnlyShowsTheBuyButtonsAgain) {
   this->world.Frames(1);
   stage->NextCar();
   kl::Prefs::SetInt(PrefKeys::coins, 7999);
+  this->ads.ShowOnly({"banner"});
   stage->BuyPlayer();
   EXPECT_TRUE(On(stage->buyBtn));
   EXPECT_TRUE(On(stage->PlayerPrice));
   EXPECT_FALSE(On(stage->Selectbtn));
   EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 7999);
-  EXPECT_TRUE(AdsManager::Instance()->requests.empty());
+  EXPECT_EQ(this->ads.Seen(), std::vector<std::string>{"+banner"}) << "the banners stay";
   kl::Prefs::SetInt(PrefKeys::coins, 8000);
   stage->BuyPlayer();
   EXPECT_TRUE(IsFlagSet(PrefKeys::UnlockPlayer2));

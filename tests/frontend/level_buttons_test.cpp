@@ -7,6 +7,7 @@
 #include "frontend/MainMenu.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "support/ad_screen.h"
 #include "support/test_world.h"
 
 namespace {
@@ -90,18 +91,19 @@ TEST_F(LevelButtonsTest, TheSkipButtonFollowsItsSwitches) {
   EXPECT_TRUE(menu->Skipbtn->ActiveSelf());
 }
 
-TEST(AdRequests, TheSingleManagerIsMadeOnFirstUseAndRecordsEachRequest) {
+TEST(AdRequests, TheSingleManagerIsMadeOnFirstUseAndShowsWhatIsAsked) {
   kl::test::TestWorld world;
+  kl::test::AdScreen screen(world);
   AdsManager* ads = AdsManager::Instance();
   ASSERT_NE(ads, nullptr);
   EXPECT_EQ(ads->gameObject().Name(), "AdsManager");
   EXPECT_EQ(AdsManager::Instance(), ads);
-  ads->ShowInterstitial();
-  ads->HideAdmobBannerTop();
   ads->ShowBannerRectangle();
-  EXPECT_EQ(ads->requests, (std::vector<std::string>{"ShowInterstitial", "HideAdmobBannerTop",
-                                                     "ShowBannerRectangle"}));
-  EXPECT_TRUE(kl::Log::Contains("AdsManager: ShowInterstitial requested"));
+  ads->ShowInterstitial();
+  world.Frames(1);
+  EXPECT_EQ(screen.Shown(), std::vector<std::string>{"interstitial"});
+  EXPECT_TRUE(screen.Visible("rect-banner"));
+  EXPECT_FALSE(screen.Visible("banner"));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/ui_controls.h"
 #include "platform/ui_graphic.h"
 #include "player/ui/UIManager.h"
+#include "support/ad_screen.h"
 #include "support/test_world.h"
 
 namespace {
@@ -47,12 +48,6 @@ std::string OverlayScene(const std::string& type, int levelCountFix = 0) {
   ]})";
 }
 
-// What the stand-in recorded, without the ads manager's own start.
-Requests AdRequests() {
-  AdsManager* ads = *AdsManager::instance ? AdsManager::instance->Get() : nullptr;
-  return ads ? ads->requests : Requests{};
-}
-
 LoadingOverlay& Overlay() {
   return *kl::FindObjectOfType<LoadingOverlay>();
 }
@@ -64,8 +59,8 @@ bool Active(const char* name) {
 
 struct OverlayCase {
   const char* type;
-  const char* interstitial;  // requested 1.5 s after enabling, or nullptr
-  Requests close;            // requested when the 3 s are over
+  const char* interstitial;  // shown 1.5 s after enabling, or nullptr
+  Requests close;            // banners on screen once the 3 s are over
   bool resetsTimeScale;
   bool swapsCaptions;  // the ad-loading caption is on and the plain one off once closed
   double panelOffAt;   // s after enabling
@@ -73,16 +68,18 @@ struct OverlayCase {
 
 TEST(LoadingOverlays, RequestsAndClosingOfEachMember) {
   const OverlayCase cases[] = {
-      {"LoadingMainMenu", "ShowLevelInterstitial", {"HideAdmobBannerRectangle"}, false, false, 3},
-      {"LoadingHomeBtn", "ShowInterstitial", {"HideAdmobBannerRectangle"}, false, false, 3},
-      {"LoadingGameplay", nullptr, {"HideAdmobBannerRectangle"}, false, false, 3},
-      {"Loading2", nullptr, {"ShowBannerTop", "HideAdmobBannerRectangle"}, true, true, 3},
-      {"Loading3", nullptr, {"HideAdmobBannerRectangle"}, true, true, 4},
+      {"LoadingMainMenu", "level-interstitial", {}, false, false, 3},
+      {"LoadingHomeBtn", "interstitial", {}, false, false, 3},
+      {"LoadingGameplay", nullptr, {}, false, false, 3},
+      {"Loading2", nullptr, {"+banner"}, true, true, 3},
+      {"Loading3", nullptr, {}, true, true, 4},
   };
-  const Requests opening = {"HideAdmobBannerTop", "ShowBannerRectangle"};
   for (const OverlayCase& c : cases) {
     SCOPED_TRACE(c.type);
     kl::test::TestWorld w;
+    kl::test::AdScreen ads(w);
+    AdsManager::Instance()->ShowBannerTop();
+    const Requests opening = {"+rect-banner"};
     w.LoadSceneJson(OverlayScene(c.type));
     w.Frames(1);
     UIManager::instance->Get()->ShowMenu("LevelComplete");
@@ -90,22 +87,25 @@ TEST(LoadingOverlays, RequestsAndClosingOfEachMember) {
     if (c.resetsTimeScale) kl::Time::SetTimeScale(0);
     Overlay().SetEnabled(true);
     EXPECT_FLOAT_EQ(kl::Time::TimeScale(), 1.0f);
-    EXPECT_EQ(AdRequests(), opening);
+    w.Frames(1);
+    EXPECT_EQ(ads.Seen(), opening) << "the top banner gives way to the rectangle";
 
     w.Seconds(0.5);
     const kl::Image* fill = kl::GameObject::Find("Panel")->GetComponent<kl::Image>();
     EXPECT_NEAR(fill->FillAmount(), 0.3f, 0.011f);  // 0.01 a frame
     w.Seconds(1.1);
-    Requests expected = opening;
+    Requests expected = {};
     if (c.interstitial) expected.push_back(c.interstitial);
-    EXPECT_EQ(AdRequests(), expected);
+    expected.push_back("+rect-banner");
+    EXPECT_EQ(ads.Seen(), expected);
 
     w.Seconds(1.3);  // 2.9 s
     EXPECT_TRUE(Active("Panel"));
     EXPECT_TRUE(Active("LevelCompleteScreen"));
     w.Seconds(0.15);
+    expected.pop_back();
     expected.insert(expected.end(), c.close.begin(), c.close.end());
-    EXPECT_EQ(AdRequests(), expected);
+    EXPECT_EQ(ads.Seen(), expected);
     EXPECT_EQ(Active("LevelCompleteScreen"), std::string(c.type) != "Loading3");
 
     w.Seconds(c.panelOffAt - 3.05 - 0.1);
@@ -116,12 +116,13 @@ TEST(LoadingOverlays, RequestsAndClosingOfEachMember) {
     EXPECT_EQ(Active("AdLoadingCaption"), c.swapsCaptions);
     EXPECT_EQ(Active("LoadingCaption"), !c.swapsCaptions);
     w.Seconds(3);
-    EXPECT_EQ(AdRequests(), expected);
+    EXPECT_EQ(ads.Seen(), expected);
   }
 }
 
 TEST(LoadingOverlays, EnablingAgainRestartsTheRoutineAndTakesTheInstance) {
   kl::test::TestWorld w;
+  kl::test::AdScreen ads(w);
   w.LoadSceneJson(OverlayScene("LoadingMainMenu"));
   w.Frames(1);
   kl::GameObject* panel = kl::GameObject::Find("Panel");
@@ -129,15 +130,14 @@ TEST(LoadingOverlays, EnablingAgainRestartsTheRoutineAndTakesTheInstance) {
   EXPECT_EQ(LoadingMainMenu::Instance->Get(), &Overlay());
   w.Seconds(3.1);
   ASSERT_FALSE(Active("Panel"));
+  ASSERT_TRUE(ads.network().Close());
   panel->SetActive(true);  // the overlay on it is enabled again
   w.Seconds(2.9);
   EXPECT_TRUE(Active("Panel"));
   w.Seconds(0.2);
   EXPECT_FALSE(Active("Panel"));
-  int interstitials = 0;
-  for (const std::string& r : AdRequests())
-    interstitials += r == "ShowLevelInterstitial";
-  EXPECT_EQ(interstitials, 2);
+  EXPECT_EQ(ads.Shown(), (Requests{"level-interstitial", "level-interstitial"}))
+      << "the first was closed and another loaded before the second showing";
 }
 
 TEST(LoadingOverlays, TheWayBackToTheMenuWithoutAMenuLogsItAndClosesTheOverlay) {
@@ -167,11 +167,13 @@ TEST(LoadingOverlays, CompletedLevelInterstitialFollowsTheLevelRule) {
     SCOPED_TRACE("levelCountFix " + std::to_string(c.levelCountFix) + " level " +
                  std::to_string(c.level));
     kl::test::TestWorld w;
+    kl::test::AdScreen ads(w);
     kl::Prefs::SetInt(PrefKeys::selectedlevel, c.level);
     w.LoadSceneJson(OverlayScene("Loading3", c.levelCountFix));
     w.Frames(1);
     static_cast<Loading3&>(Overlay()).CompleteLevel_ADlogic();
-    EXPECT_EQ(AdRequests() == Requests{"ShowInterstitial"}, c.interstitial);
+    w.Frames(1);
+    EXPECT_EQ(ads.Shown() == Requests{"interstitial"}, c.interstitial);
     EXPECT_EQ(Active("LoadingCaption"), true);
     EXPECT_EQ(Active("AdLoadingCaption"), false);
   }
@@ -186,13 +188,14 @@ const char* kPercentScene = R"({"objects": [
 
 TEST(LoadingAd, OneInterstitialInTheFrameTheCountFirstPassesFortyThenEndsPastAHundred) {
   kl::test::TestWorld w;
+  kl::test::AdScreen ads(w);
   w.LoadSceneJson(kPercentScene);
   w.Frames(1);
   kl::Slider* slider = kl::FindObjectOfType<kl::Slider>();
   ASSERT_NE(slider, nullptr);
   float shownAtRequest = -1;
   for (int frame = 0; frame < 2100 && shownAtRequest < 0; ++frame) {
-    if (!AdRequests().empty()) shownAtRequest = slider->Value();
+    if (!ads.Shown().empty()) shownAtRequest = slider->Value();
     w.Frames(1);
   }
   // The frame that asks shows the count before its step: at most 40, within one step of it.
@@ -200,7 +203,7 @@ TEST(LoadingAd, OneInterstitialInTheFrameTheCountFirstPassesFortyThenEndsPastAHu
   EXPECT_LE(shownAtRequest, 40.0f + 1e-3f);
   w.Frames(1300);  // 0.05 a frame: past 100 after about 2000 frames
   EXPECT_GT(slider->Value(), 100.0f - 2 * LoadingAd::kStep);
-  EXPECT_EQ(AdRequests(), Requests{"ShowInterstitial"});
+  EXPECT_EQ(ads.Shown(), Requests{"interstitial"});
   EXPECT_FALSE(kl::FindObjectOfType<LoadingAd>()->ad);
   slider->SetValue(50);
   w.Frames(5);
@@ -213,6 +216,7 @@ TEST(LoadingAd, PercentageRoundsHalvesToEven) {
     const char* text;
   } cases[] = {{2.5f, "2%"}, {3.5f, "4%"}, {40.4f, "40%"}, {99.6f, "100%"}, {0, "0%"}};
   kl::test::TestWorld w;
+  kl::test::AdScreen ads(w);
   w.LoadSceneJson(kPercentScene);
   w.Frames(1);
   LoadingAd* bar = kl::FindObjectOfType<LoadingAd>();

@@ -14,17 +14,13 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "support/ad_screen.h"
 #include "support/test_world.h"
 
 namespace {
 
 bool Shown(const kl::Ref<kl::GameObject>& object) {
   return object && object->ActiveSelf();
-}
-
-int RequestCount(const std::string& request) {
-  const auto& r = AdsManager::Instance()->requests;
-  return static_cast<int>(std::count(r.begin(), r.end(), request));
 }
 
 class MainMenuTest : public ::testing::Test {
@@ -53,6 +49,7 @@ class MainMenuTest : public ::testing::Test {
   }
 
   kl::test::TestWorld world;
+  kl::test::AdScreen ads{world};
   MainMenu* menu = nullptr;
 };
 
@@ -76,6 +73,7 @@ class MainMenuReturnTest : public MainMenuTest, public ::testing::WithParamInter
 
 TEST_P(MainMenuReturnTest, ANextButtonReturnOpensThePlayedModesListOrAfterItsLastLevelTheStreets) {
   const ReturnCase& c = GetParam();
+  AdsManager::Instance()->ShowAdmobAdaptiveBannerTop();
   Build([&] {
     kl::Prefs::SetInt(PrefKeys::Nextbtnclick, c.next);
     kl::Prefs::SetInt(PrefKeys::selectedlevel, c.selected);
@@ -90,8 +88,7 @@ TEST_P(MainMenuReturnTest, ANextButtonReturnOpensThePlayedModesListOrAfterItsLas
   if (c.panel >= 0) {
     EXPECT_FALSE(kl::Prefs::HasKey(PrefKeys::Nextbtnclick)) << "the hand-over is consumed";
     EXPECT_FALSE(Shown(menu->Mainmenuplayer));
-    EXPECT_EQ(RequestCount("HideAdaptiveBannerTop"), 0)
-        << "a return keeps the fresh-entry step out";
+    EXPECT_TRUE(ads.Visible("adaptive-banner")) << "a return keeps the fresh-entry step out";
   } else {
     EXPECT_TRUE(kl::Prefs::HasKey(PrefKeys::Nextbtnclick));
   }
@@ -183,9 +180,9 @@ TEST_F(MainMenuTest, PauseWaitsUnderTheOverlayThenFreezesTheGameUntilResumed) {
   EXPECT_TRUE(Shown(menu->PleaseWait));
   EXPECT_FALSE(Shown(menu->Pausepanel)) << "never at once";
   world.Seconds(1.4);
-  EXPECT_EQ(RequestCount("ShowLevelInterstitial"), 0);
+  EXPECT_TRUE(ads.Shown().empty());
   world.Seconds(0.2);
-  EXPECT_EQ(RequestCount("ShowLevelInterstitial"), 1);
+  EXPECT_EQ(ads.Shown(), std::vector<std::string>{"level-interstitial"});
   world.Seconds(1.3);
   EXPECT_FALSE(Shown(menu->Pausepanel));
   world.Seconds(0.2);
@@ -223,23 +220,19 @@ TEST_F(MainMenuTest, ALinkOpensOnlyWithTheNetworkAndThenClosesItsPanel) {
 
 TEST_F(MainMenuTest, CoinButtonsAskForTheirRewardIndex) {
   Build();
-  menu->Watchvideoad();
-  menu->DoubleUpCoins();
-  menu->WatchvideoadForCharacter();
-  menu->WatchvideoadForMove();
-  menu->TwoXCoins();
-  menu->ThreeXCoins();
-  menu->FourXCoins();
-  menu->FiveXCoins();
-  std::vector<std::string> asked;
-  for (const std::string& r : AdsManager::Instance()->requests) {
-    if (r.starts_with("ShowRewardBasedVideo")) asked.push_back(r);
+  const std::pair<void (MainMenu::*)(), int> buttons[] = {{&MainMenu::Watchvideoad, 0},
+                                                          {&MainMenu::DoubleUpCoins, 4},
+                                                          {&MainMenu::WatchvideoadForCharacter, 5},
+                                                          {&MainMenu::WatchvideoadForMove, 6},
+                                                          {&MainMenu::TwoXCoins, 9},
+                                                          {&MainMenu::ThreeXCoins, 10},
+                                                          {&MainMenu::FourXCoins, 11},
+                                                          {&MainMenu::FiveXCoins, 12}};
+  for (const auto& [button, index] : buttons) {
+    (menu->*button)();
+    EXPECT_EQ(AdsManager::Instance()->rewardType, index);
   }
-  EXPECT_EQ(asked,
-            (std::vector<std::string>{"ShowRewardBasedVideo 0", "ShowRewardBasedVideo 4",
-                                      "ShowRewardBasedVideo 5", "ShowRewardBasedVideo 6",
-                                      "ShowRewardBasedVideo 9", "ShowRewardBasedVideo 10",
-                                      "ShowRewardBasedVideo 11", "ShowRewardBasedVideo 12"}));
+  EXPECT_EQ(ads.Shown(), std::vector<std::string>{"rewarded"}) << "one ad on screen at a time";
 }
 
 TEST_F(MainMenuTest, ASkippedLastLevelOfAModeLandsOnTheStreets) {

@@ -18,6 +18,7 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "support/ad_screen.h"
 #include "support/test_world.h"
 
 namespace {
@@ -25,7 +26,7 @@ namespace {
 using namespace std::chrono_literals;
 using Utc = kl::Time::UtcClock;
 
-bool Shown(const kl::Ref<kl::GameObject>& object) {
+bool WheelPartShown(const kl::Ref<kl::GameObject>& object) {
   return object && object->ActiveSelf();
 }
 
@@ -61,9 +62,9 @@ class SpinWheelTest : public ::testing::Test {
   }
   void Open() { wheel->gameObject().SetActive(true); }
   bool FreeSpinOffered() {
-    bool free = Shown(wheel->SpinBtn);
-    EXPECT_EQ(Shown(wheel->VideoBtn), !free);
-    EXPECT_EQ(Shown(wheel->BackBtn), !free) << "no way out while a free spin waits";
+    bool free = WheelPartShown(wheel->SpinBtn);
+    EXPECT_EQ(WheelPartShown(wheel->VideoBtn), !free);
+    EXPECT_EQ(WheelPartShown(wheel->BackBtn), !free) << "no way out while a free spin waits";
     EXPECT_EQ(wheel->TimerText->gameObject().ActiveSelf(), !free);
     return free;
   }
@@ -73,6 +74,7 @@ class SpinWheelTest : public ::testing::Test {
   void SetAngle(float z) { wheel->Wheel->transform().SetLocalEulerAngles({0, 0, z}); }
 
   kl::test::TestWorld world;
+  kl::test::AdScreen ads{world};
   SpinWheel* wheel = nullptr;
 };
 
@@ -183,7 +185,7 @@ TEST_F(SpinWheelTest, ASpinTurnsTheWheelDownToRestAndPaysWhereItStops) {
   ASSERT_TRUE(FreeSpinOffered());
   wheel->StartSpin();
   wheel->StartSpin();  // a second press, as the button goes
-  EXPECT_FALSE(Shown(wheel->SpinBtn));
+  EXPECT_FALSE(WheelPartShown(wheel->SpinBtn));
   world.Seconds(1.0);
   EXPECT_FALSE(wheel->isSpinning) << "the spin begins when the holder has scaled up";
   EXPECT_FALSE(kl::Prefs::HasKey(PrefKeys::LastSpinTime));
@@ -219,10 +221,10 @@ TEST_F(SpinWheelTest, TheAdForASpinFreesTheWheelWithoutTouchingTheStoredTime) {
   Open();
   ASSERT_FALSE(FreeSpinOffered());
   wheel->WatchAdForSpin();
-  const auto& requests = AdsManager::Instance()->requests;
-  ASSERT_FALSE(requests.empty());
-  EXPECT_EQ(requests.back(), "ShowRewardBasedVideo 13");
-  SpinWheel::Instance->Get()->EnableFreeSpin();  // the ad's reward 13 pays out
+  EXPECT_EQ(ads.Shown(), std::vector<std::string>{"rewarded"});
+  world.Seconds(4.9);
+  EXPECT_FALSE(FreeSpinOffered());
+  world.Seconds(0.2);  // watched to the end: reward 13 frees the wheel
   EXPECT_TRUE(FreeSpinOffered());
   EXPECT_EQ(kl::Prefs::GetText(PrefKeys::LastSpinTime), stored);
   world.Seconds(3.0);

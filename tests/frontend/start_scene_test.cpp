@@ -49,8 +49,13 @@ class StartScene {
   double RunUntilMenu(double limit) {
     return w_.RunUntil([&] { return MenuRequested(); }, limit) ? Elapsed() : -1;
   }
+  // App-open showings asked for, as the log shows them (none is loaded before the ad start-up).
   int AppOpenRequests() const {
-    return static_cast<int>(AppopenManager::Instance().requests.size());
+    int n = 0;
+    for (const std::string& line : w_.LogLines())
+      n += line.find("App open ad is not ready yet.") != std::string::npos ||
+           line.find("Showing app open ad.") != std::string::npos;
+    return n;
   }
 
  private:

@@ -15,6 +15,7 @@
 #include "player/camera/CameraFollow.h"
 #include "player/ui/HandPointer.h"
 #include "player/ui/UIManager.h"
+#include "support/ad_screen.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ class WaveTest : public ::testing::Test {
   }
 
   kl::test::TestWorld world;
+  kl::test::AdScreen ads{world};
   EnemyWaveSystem* system = nullptr;
 };
 
@@ -208,9 +210,9 @@ TEST_F(WaveTest, TheCompletionSequenceRemovesTheHeroThenPaysAndShowsTheResult) {
   EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 1000);
   EXPECT_NE(Named("LevelCompleteScreen"), nullptr);
   EXPECT_EQ(Named("Congratulation"), nullptr);
-  EXPECT_EQ(AdsManager::Instance()->requests,
-            (std::vector<std::string>{"HideAdmobBannerTop", "ShowInterstitial",
-                                      "HideAdmobBannerTop", "ShowBannerRectangle"}));
+  EXPECT_EQ(ads.Shown(), std::vector<std::string>{"interstitial"});
+  EXPECT_TRUE(ads.Visible("rect-banner"));
+  EXPECT_FALSE(ads.Visible("banner"));
 }
 
 TEST_F(WaveTest, DeathsAfterTheLastWaveAreIgnoredAndTheRewardIsPaidOnce) {
@@ -235,10 +237,9 @@ TEST_F(WaveTest, ADeathAfterALevelEndingInAnEmptyWaveWasClearedDoesNotCompleteIt
   Kill(Named("A"));
   world.Seconds(7);
   EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 1000);
-  int shown = 0;
-  for (const std::string& r : AdsManager::Instance()->requests)
-    shown += r == "ShowBannerRectangle";
-  EXPECT_EQ(shown, 1) << "the result screen's banner is shown once";
+  EXPECT_EQ(ads.Shown(), std::vector<std::string>{"interstitial"})
+      << "the level ends once: one interstitial";
+  EXPECT_TRUE(ads.Visible("rect-banner"));
 }
 
 TEST_F(WaveTest, WithoutAnInterfaceTheHeroLeavesAfterOneSecondAndNothingIsPaid) {

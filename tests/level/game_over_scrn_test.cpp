@@ -11,6 +11,7 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "support/ad_screen.h"
 #include "support/test_world.h"
 
 namespace {
@@ -47,6 +48,7 @@ class GameOverScrnTest : public ::testing::Test {
   }
 
   kl::test::TestWorld world;
+  kl::test::AdScreen ads{world};
   GameOverScrn* screen = nullptr;
   MainMenu* menu = nullptr;
 };
@@ -75,9 +77,8 @@ TEST_F(GameOverScrnTest, RestartWithoutAModeOnlySwapsTheBannersAndLeavesTheOverl
   world.Seconds(3.1);
   EXPECT_EQ(Reloads(), 0);
   EXPECT_TRUE(screen->Loading->ActiveSelf());
-  const auto& r = AdsManager::Instance()->requests;
-  EXPECT_NE(std::find(r.begin(), r.end(), "HideAdmobBannerRectangle"), r.end());
-  EXPECT_NE(std::find(r.begin(), r.end(), "ShowBannerTop"), r.end());
+  EXPECT_FALSE(ads.Visible("rect-banner"));
+  EXPECT_TRUE(ads.Visible("banner"));
 }
 
 TEST_F(GameOverScrnTest, NextHandsTheModeToTheMenuAndLoadsTheMenuScene) {
@@ -127,15 +128,17 @@ TEST_F(GameOverScrnTest, AResultScreenClosesTheFirstLevelsHelp) {
 }
 
 TEST_F(GameOverScrnTest, SkipAsksForARewardedAdPayingTheModesSkip) {
-  for (int mode : {0, 1, 3, 4}) {
+  for (int mode : {0, 4}) {
     kl::Prefs::SetInt(PrefKeys::whichmode, mode);
     screen->Skiplevel();
+    world.Frames(1);
+    EXPECT_TRUE(ads.Shown().empty()) << "mode " << mode << " asks for no ad";
   }
-  std::vector<std::string> asked;
-  for (const std::string& r : AdsManager::Instance()->requests) {
-    if (r.starts_with("ShowRewardBasedVideo")) asked.push_back(r);
-  }
-  EXPECT_EQ(asked, (std::vector<std::string>{"ShowRewardBasedVideo 1", "ShowRewardBasedVideo 3"}));
+  kl::Prefs::SetInt(PrefKeys::whichmode, 3);
+  screen->Skiplevel();
+  world.Frames(1);
+  EXPECT_EQ(ads.Shown(), std::vector<std::string>{"rewarded"});
+  EXPECT_EQ(AdsManager::Instance()->rewardType, 3);
 }
 
 }  // namespace

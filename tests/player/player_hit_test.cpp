@@ -11,6 +11,7 @@
 #include "player/hero_fixture.h"
 #include "player/input/InputManager.h"
 #include "player/ui/UIManager.h"
+#include "support/ad_screen.h"
 #include "support/test_world.h"
 
 namespace {
@@ -36,6 +37,7 @@ class HeroHitTest : public ::testing::Test {
     return d;
   }
   kl::test::TestWorld world;
+  kl::test::AdScreen adScreen{world};
   Hero hero;
   HealthSystem* health = nullptr;
 };
@@ -160,26 +162,25 @@ TEST_F(HeroHitTest, GameOverShowsTheFailImageAtTwoTheAdAtThreeAndAHalfAndTheScre
   UIManager* ui = UIManager::instance->Get();
   ui->ShowMenu("HUD", false);
   MainMenu* menu = MainMenu::instance->Get();
-  AdsManager* ads = AdsManager::Instance();
+  AdsManager::Instance()->ShowBannerTop();
   health->CurrentHp = 1;
   hero.combat->Hit(Blow());
   world.Seconds(1.95);
   EXPECT_FALSE(menu->levelfailimage->ActiveSelf());
   world.Seconds(0.1);
   EXPECT_TRUE(menu->levelfailimage->ActiveSelf());
-  EXPECT_TRUE(ads->requests.empty());
+  EXPECT_EQ(adScreen.Seen(), std::vector<std::string>{"+banner"});
   world.Seconds(1.4);
-  EXPECT_TRUE(ads->requests.empty());
+  EXPECT_EQ(adScreen.Seen(), std::vector<std::string>{"+banner"});
   world.Seconds(0.1);
-  EXPECT_EQ(ads->requests, std::vector<std::string>{"ShowInterstitial"});
+  EXPECT_EQ(adScreen.Seen(), (std::vector<std::string>{"interstitial", "+banner"}));
   world.Seconds(1.4);
   EXPECT_FALSE(ui->Screen("GameOver")->ActiveSelf());
   world.Seconds(0.1);
   EXPECT_TRUE(ui->Screen("GameOver")->ActiveSelf());
   EXPECT_FALSE(ui->Screen("HUD")->ActiveSelf()) << "every other screen is hidden";
   EXPECT_FALSE(menu->levelfailimage->ActiveSelf());
-  EXPECT_EQ(ads->requests, (std::vector<std::string>{"ShowInterstitial", "ShowBannerRectangle",
-                                                     "HideAdmobBannerTop"}));
+  EXPECT_EQ(adScreen.Seen(), (std::vector<std::string>{"interstitial", "+rect-banner"}));
 }
 
 TEST_F(HeroHitTest, TheSkipButtonShowsOnlyWhenTheHighestUnlockedLevelWasFailed) {
@@ -210,8 +211,7 @@ TEST_F(HeroHitTest, WithoutAScreenManagerTheGameOverFlowEndsAfterItsFirstWait) {
   health->CurrentHp = 1;
   hero.combat->Hit(Blow());
   world.Seconds(6);
-  EXPECT_TRUE(AdsManager::instance->Get() == nullptr ||
-              AdsManager::instance->Get()->requests.empty());
+  EXPECT_TRUE(adScreen.Shown().empty());
   EXPECT_NE(std::find(world.ErrorLines().begin(), world.ErrorLines().end(),
                       "No UIManager found: the game-over screen is not shown"),
             world.ErrorLines().end());
