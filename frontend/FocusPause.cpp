@@ -1,5 +1,6 @@
 #include "frontend/FocusPause.h"
 
+#include "platform/ads.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -8,7 +9,17 @@
 KL_REGISTER(FocusPause);
 
 void FocusPause::OnApplicationFocus(bool focused) {
-  if (focused || kl::Time::TimeScale() == 0) return;
+  away_ = !focused;
+  pending_ = !focused;
+}
+
+void FocusPause::Update() {
+  if (!pending_) return;
+  pending_ = false;
+  if (!away_ || kl::Time::TimeScale() == 0) return;
+  // An ad of ours on screen took the focus: the level waits behind it as it is.
+  if (kl::Ads::Network* ads = kl::Ads::Installed().network; ads && ads->FullScreenAdOnScreen())
+    return;
   kl::Button* button = GetComponent<kl::Button>();
   if (button && !button->interactable) return;
   if (!menu) {

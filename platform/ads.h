@@ -89,6 +89,9 @@ class Network {
   // neither).
   virtual void Load(Format format, const std::string& unitId, const AdRequest& request,
                     LoadCallback done) = 0;
+  // Whether one of this client's full-screen ads covers the screen now (from its show until its
+  // close).
+  virtual bool FullScreenAdOnScreen() const = 0;
 };
 
 // The consent module.

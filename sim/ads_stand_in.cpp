@@ -218,6 +218,10 @@ std::shared_ptr<Ads::BannerView> AdsStandIn::CreateBanner(const std::string& uni
   return std::make_shared<SimBanner>(core_, state);
 }
 
+bool AdsStandIn::FullScreenAdOnScreen() const {
+  return core_->onScreen.has_value();
+}
+
 void AdsStandIn::Load(Ads::Format format, const std::string& unitId, const Ads::AdRequest&,
                       Ads::LoadCallback done) {
   const std::string kind = KindOf(unitId, PlainKind(format));

@@ -46,6 +46,7 @@ class AdsStandIn : public Ads::Network, public Ads::Consent {
                                                 Ads::AdPosition position) override;
   void Load(Ads::Format format, const std::string& unitId, const Ads::AdRequest& request,
             Ads::LoadCallback done) override;
+  bool FullScreenAdOnScreen() const override;
   // Consent
   void Update(const Ads::ConsentRequestParameters& parameters,
               std::function<void(std::optional<Ads::AdError>)> done) override;
