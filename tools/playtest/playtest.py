@@ -84,8 +84,9 @@ def run_all(args, jobs):
     """Every (level, seed) run and the hero sample, in parallel; a progress line per level."""
     tasks = [(level, seed, None) for level in args.levels for seed in range(1, args.seeds + 1)]
     hero_levels = [lv for lv in args.hero_levels if lv in args.levels]
-    # The default hero's seed-1 run stands for Hero1 in the sample.
-    tasks += [(level, 1, hero) for level in hero_levels for hero in range(2, 7)]
+    # The default hero's runs stand for Hero1 in the sample.
+    tasks += [(level, seed, hero) for level in hero_levels for hero in range(2, 7)
+              for seed in range(1, args.seeds + 1)]
     left = {}
     for level, _, _ in tasks:
         left[level] = left.get(level, 0) + 1
@@ -273,24 +274,50 @@ def html_table(rows, fields=None):
 
 
 def hero_clear_times(rows):
-    """The hero sample's clear time per hero and level, with each hero's mean."""
-    sample = [r for r in rows if r["hero"] != "Hero1" or r["seed"] == 1]
-    heroes = sorted({r["hero"] for r in rows if r["hero"] != "Hero1"} | {"Hero1"})
+    """Each hero's mean clear time and damage taken on the sample levels (the levels some other
+    hero than Hero1 played), and the cheaper heroes it is strictly worse than: slower and hurt
+    more on average. The heroes' prices are not in the data files, so the stage's order (Hero1
+    first, free) stands for the order of their prices."""
     levels = sorted({r["level"] for r in rows if r["hero"] != "Hero1"})
+    sample = [r for r in rows if r["level"] in levels]
     table = []
-    for hero in heroes:
+    for hero in sorted({r["hero"] for r in sample}):
         entry = {"hero": hero}
-        times = []
         for level in levels:
-            run = next((r for r in sample if r["hero"] == hero and r["level"] == level
-                        and r["seed"] == 1), None)
-            if run:
-                entry[f"level {level}"] = (f"{run['clear_seconds']:.1f} s, {run['damage_taken']} hp"
-                                           + ("" if run["outcome"] == "completed" else " (lost)"))
-                times.append(run["clear_seconds"])
-        entry["mean clear time"] = round(mean(times), 1)
+            mine = [r for r in sample if r["hero"] == hero and r["level"] == level]
+            lost = sum(r["outcome"] != "completed" for r in mine)
+            entry[f"level {level}"] = (f"{mean(r['clear_seconds'] for r in mine):.1f} s, "
+                                       f"{mean(r['damage_taken'] for r in mine):.0f} hp"
+                                       + (f", {lost} lost" if lost else ""))
+        mine = [r for r in sample if r["hero"] == hero]
+        entry["mean clear time"] = round(mean(r["clear_seconds"] for r in mine), 1)
+        entry["mean damage taken"] = round(mean(r["damage_taken"] for r in mine), 1)
+        entry["strictly worse than"] = " ".join(
+            e["hero"] for e in table if e["mean clear time"] <= entry["mean clear time"]
+            and e["mean damage taken"] <= entry["mean damage taken"]) or "none"
         table.append(entry)
-    return table if levels else []
+    return table
+
+
+def rising(table):
+    """Whether difficulty rises within each mode: the levels whose clear time or damage taken
+    fell more than 20% below the level before, and whether the boss level (the mode's last)
+    has the highest of each."""
+    checks = []
+    for mode in MODES:
+        mine = [e for e in table if e["mode"] == mode]
+        if not mine:
+            continue
+        for key, label in METRICS[:2]:
+            dips = [f"{b['level']} ({b[key] / a[key] - 1:+.0%})" for a, b in zip(mine, mine[1:])
+                    if a[key] and b[key] < 0.8 * a[key]]
+            boss = [e for e in mine if e["level"] % LEVELS_PER_MODE == LEVELS_PER_MODE - 1]
+            hardest = ("not played" if not boss else
+                       "yes" if boss[0][key] >= max(e[key] for e in mine) else "no")
+            checks.append({"mode": mode, "figure": label,
+                           "dips over 20%": ", ".join(dips) or "none",
+                           "boss level the hardest": hardest})
+    return checks
 
 
 def write_report(args, rows, wall):
@@ -323,9 +350,10 @@ td,th{{border:1px solid #999;padding:2px 6px;text-align:right}}</style></head><b
 up to {args.retries} retries with other seeds), {args.jobs} at a time, in {wall:.0f} s.
 Raw figures: <a href="runs.csv">runs.csv</a>; per level: <a href="levels.csv">levels.csv</a>.</p>
 <h2>Levels (means over the seeds)</h2>{html_table(table)}
+<h2>Does difficulty rise?</h2>{html_table(rising(table))}
 <h2>Plots</h2>{images}
 <h2>Heroes</h2>{html_table(heroes)}
-<h3>Clear time per hero (seed 1)</h3>{html_table(hero_clear_times(rows))}
+<h3>Clear time and damage taken per hero</h3>{html_table(hero_clear_times(rows))}
 <h2>Economy</h2>{html_table([summary])}{missing_text}
 {html_table(econ_rows)}<p><a href="economy.csv">economy.csv</a></p>
 <img src="{econ_plot}" alt="coins against prices">
