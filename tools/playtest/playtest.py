@@ -245,18 +245,20 @@ def economy_rows(data, level_reward, level_seconds):
                   "coins_per_hour_all": round(per_hour_all)}
 
 
-def plot_economy(out, rows, level_reward, level_seconds, summary):
+def plot_economy(out, rows, summary):
     """Coins over hours of play, by level rewards alone and with the wheel and ads, with each
     price as a horizontal line."""
-    hours = max([r["hours"] for r in rows if math.isfinite(r["hours"])] + [1]) * 1.1
+    reach = [r["hours"] for r in rows if math.isfinite(r["hours"])]
+    hours = max(reach) * 1.2 if reach else 1
+    coins = f"[0:{max(r['price'] for r in rows) * 1.3}]" if rows else "[0:*]"
     prices = "".join(
-        f"set arrow from 0,{r['price']} to {hours},{r['price']} nohead dt 3 lc rgb 'gray'\n"
+        f"set arrow from 0,{r['price']} to {hours},{r['price']} nohead dt 2 lw 1.5 lc rgb '#b04040'\n"
         f"set label '{r['name']}' at {hours * 0.01},{r['price']} offset 0,0.5 font ',8'\n"
         for r in rows)
     gnuplot(f"set terminal pngcairo size 720,400\nset output '{out / 'economy.png'}'\n"
             f"set title 'coins earned against prices'\nset xlabel 'hours of play'\n"
             f"set ylabel 'coins'\nset key bottom right\nset grid\nset xrange [0:{hours}]\n"
-            f"set yrange [0:*]\n{prices}"
+            f"set yrange {coins}\n{prices}"
             f"plot {summary['coins_per_hour_levels']}*x title 'level rewards', "
             f"{summary['coins_per_hour_all']}*x title 'with the wheel and an ad a level'\n")
     return "economy.png"
@@ -336,7 +338,7 @@ def write_report(args, rows, wall):
     level_seconds = mean(e["clear_seconds"] for e in cleared)
     econ_rows, summary = economy_rows(data, level_reward, level_seconds)
     write_csv(out / "economy.csv", list(econ_rows[0]) if econ_rows else ["kind"], econ_rows)
-    econ_plot = plot_economy(out, econ_rows, level_reward, level_seconds, summary)
+    econ_plot = plot_economy(out, econ_rows, summary)
     missing_text = ("<p>Missing from the game's data files: "
                     + html.escape(", ".join(missing)) + ".</p>") if missing else ""
     images = "".join(f'<h3>{html.escape(label)}</h3><img src="{name}" alt="{html.escape(label)}">'
