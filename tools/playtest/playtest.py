@@ -221,11 +221,12 @@ def economy_rows(data, level_reward, level_seconds):
     prizes = wheel.get("prizes", [])
     weight = sum(p.get("weight", 1) for p in prizes)
     wheel_ev = sum(p["coins"] * p.get("weight", 1) for p in prizes) / weight if weight else 0
-    wheel_hours = wheel.get("everyHours", 8)
+    wheel_hours = wheel.get("everyHours")
     ads = [a["coins"] for a in data.get("adRewards", []) if a.get("coins")]
     ad_per_level = max(ads) if ads else 0
     per_hour_levels = 3600 / level_seconds if level_seconds else 0
-    per_hour_all = per_hour_levels * (level_reward + ad_per_level) + wheel_ev / wheel_hours
+    per_hour_all = (per_hour_levels * (level_reward + ad_per_level)
+                    + (wheel_ev / wheel_hours if wheel_hours else 0))
     rows = []
     for kind in ("heroes", "environments", "abilities"):
         for item in data.get(kind, []):
