@@ -29,9 +29,10 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
   headless->excludes(window);
   app.add_option("--script", o.script, "run a scenario (implies --headless unless --window)")
       ->type_name("FILE");
-  auto* autoplay = app.add_flag("--autoplay", o.autoplay,
-               "the bot plays the hero (without --scene: from the start scene through the menus "
-               "and the whole campaign)");
+  auto* autoplay = app.add_flag(
+      "--autoplay", o.autoplay,
+      "the bot plays the hero (without --scene: from the start scene through the menus "
+      "and the whole campaign)");
   app.add_option("--scene", o.scene, "start in this scene instead of build index 0")
       ->type_name("NAME|INDEX");
   app.add_option("--mode", o.mode, "set whichmode (1-3) before the first scene starts")
