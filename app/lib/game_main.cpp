@@ -1,11 +1,13 @@
 #include "app/lib/game_main.h"
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "app/lib/bot/Bot.h"
 #include "app/lib/bot/MenuBot.h"
 #include "app/lib/bot/arena_settings.h"
+#include "app/lib/bot/play_record.h"
 #include "app/lib/data_dir.h"
 #include "app/lib/first_scene.h"
 #include "app/lib/options.h"
@@ -17,12 +19,14 @@
 #include "app/lib/script/words.h"
 #include "app/lib/windowed/control_binding.h"
 #include "app/lib/windowed/windowed_run.h"
+#include "core/GlobalPlayerData.h"
 #include "core/PrefKeys.h"
 #include "engine/core/runtime.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/display.h"
 #include "engine/scene/asset_cache.h"
 #include "platform/app.h"
+#include "platform/asset.h"
 #include "platform/prefs.h"
 #include "sim/services.h"
 
@@ -95,6 +99,31 @@ struct RecordingEnd {
   ~RecordingEnd() { replay::FinishRecording(); }
 };
 
+// The hero prefab --hero names: the level's spawn point places it instead of its default.
+// Returns false, saying why, when the prefab cannot be loaded.
+bool ChooseHero(const Options& o) {
+  if (!o.hero) return true;
+  const std::string name = "Hero" + std::to_string(*o.hero);
+  std::shared_ptr<Prefab> prefab = Resources::Load<Prefab>(name);
+  if (!prefab) {
+    std::cerr << "--hero: the hero prefab " << name << " cannot be loaded\n";
+    return false;
+  }
+  *GlobalPlayerData::Player1Prefab = prefab;
+  return true;
+}
+
+// Writes the bot run's summary for --report. Returns the exit status: `status`, or 2 when the
+// file cannot be written.
+int WriteReport(const Options& o, const bot::PlayRecord* record, const bot::Bot* bot, int status) {
+  if (o.report.empty() || !record || !bot) return status;
+  std::ofstream out(o.report);
+  out << bot::PlaySummaryJson(*record, *bot, o.seed) << '\n';
+  if (out.flush()) return status;
+  std::cerr << script::CutLongWords("--report: " + o.report + " cannot be written") << '\n';
+  return 2;
+}
+
 int Run(const Options& o) {
   if (int status = CheckAvailable(o)) return status;
   if (!o.replay.empty()) return replay::RunReplay(o.replay, std::cout, std::cerr);
@@ -137,7 +166,9 @@ int Run(const Options& o) {
   }
   if (o.mode) Prefs::SetInt(PrefKeys::whichmode, *o.mode);
   if (o.level) Prefs::SetInt(PrefKeys::selectedlevel, *o.level);
+  if (!ChooseHero(o)) return 2;
   Ref<bot::Bot> bot;
+  Ref<bot::PlayRecord> record;
   Ref<bot::MenuBot> menuBot;
   if (o.autoplay && o.scene.empty()) {
     // From the start scene the bot goes through the menus and on through the campaign.
@@ -145,6 +176,7 @@ int Run(const Options& o) {
     menuBot->quitWhenDone = o.script.empty();
   } else if (o.autoplay) {
     bot = bot::StartBot();
+    if (!o.report.empty()) record = bot::StartPlayRecord();
     // With a script, the script decides when the run ends.
     bot->quitWhenDone = o.script.empty();
   }
@@ -169,7 +201,7 @@ int Run(const Options& o) {
       int status = RunWindowed(*display, runtime, o, o.script.empty() ? nullptr : &script, stats);
       if (!o.script.empty()) status = WithAssetFailures(status);
       if (o.stats) stats.Print(std::cout, world.time().gameTime);
-      return status;
+      return WriteReport(o, record.Get(), bot.Get(), status);
     }
     std::cerr << why << "; the game runs headless\n";
     if (!o.screenshot.empty()) return 2;
@@ -203,7 +235,7 @@ int Run(const Options& o) {
   }
   status = WithAssetFailures(status);
   if (o.stats) stats.Print(std::cout, world.time().gameTime);
-  return status;
+  return WriteReport(o, record.Get(), bot.Get(), status);
 }
 
 }  // namespace

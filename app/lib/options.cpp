@@ -29,9 +29,10 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
   headless->excludes(window);
   app.add_option("--script", o.script, "run a scenario (implies --headless unless --window)")
       ->type_name("FILE");
-  app.add_flag("--autoplay", o.autoplay,
-               "the bot plays the hero (without --scene: from the start scene through the menus "
-               "and the whole campaign)");
+  auto* autoplay = app.add_flag(
+      "--autoplay", o.autoplay,
+      "the bot plays the hero (without --scene: from the start scene through the menus "
+      "and the whole campaign)");
   app.add_option("--scene", o.scene, "start in this scene instead of build index 0")
       ->type_name("NAME|INDEX");
   app.add_option("--mode", o.mode, "set whichmode (1-3) before the first scene starts")
@@ -57,6 +58,14 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
   shot->needs(at);
   at->needs(shot);
   app.add_flag("--stats", o.stats, "print frame-time figures at exit");
+  app.add_option("--report", o.report,
+                 "write the bot's run as a JSON object (outcome, clear time, damage taken, hits "
+                 "landed, specials used, deaths, coins earned) at exit")
+      ->type_name("FILE")
+      ->needs(autoplay);
+  app.add_option("--hero", o.hero, "the level spawns the hero prefab HeroN (1-6)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 6));
   app.add_option("--enemies", o.enemies,
                  "with --scene Arena: N enemies in one arena, 0 to " +
                      std::to_string(bot::kMaxArenaEnemies) + " (0: an empty arena)")

@@ -26,6 +26,8 @@ struct Options {
   std::string services;        // --services FILE
   std::string record;          // --record FILE: write a replay of the run
   std::string replay;          // --replay FILE: play a replay back headless and check it
+  std::string report;          // --report FILE: the bot run's summary as JSON (with --autoplay)
+  std::optional<int> hero;     // --hero N: the level spawns the hero prefab HeroN (1-6)
 
   // Windowless: asked for, or implied by a script without --window.
   bool Headless() const { return headless || (!script.empty() && !window); }
