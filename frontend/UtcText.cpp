@@ -43,7 +43,14 @@ std::optional<kl::Time::UtcClock::time_point> Parse(std::string_view text) {
                       day{static_cast<unsigned>(Digits(text, 8, 2))}};
   int h = Digits(text, 11, 2), m = Digits(text, 14, 2), s = Digits(text, 17, 2);
   if (!date.ok() || h > 23 || m > 59 || s > 59) return std::nullopt;
-  return sys_days{date} + hours{h} + minutes{m} + seconds{s};
+  // The clock counts nanoseconds, which reach only from 1677 to 2262: a moment outside that
+  // names no time the clock can hold.
+  const sys_seconds moment = sys_days{date} + hours{h} + minutes{m} + seconds{s};
+  if (moment < ceil<seconds>(kl::Time::UtcClock::time_point::min()) ||
+      moment > floor<seconds>(kl::Time::UtcClock::time_point::max())) {
+    return std::nullopt;
+  }
+  return time_point_cast<kl::Time::UtcClock::duration>(moment);
 }
 
 }  // namespace UtcText

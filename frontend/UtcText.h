@@ -11,8 +11,8 @@ namespace UtcText {
 
 // `moment` to the second (the fraction is dropped).
 std::string Format(kl::Time::UtcClock::time_point moment);
-// The moment a text of exactly that form names; nullopt for any other text, or for a date or
-// time of day that does not exist.
+// The moment a text of exactly that form names; nullopt for any other text, for a date or
+// time of day that does not exist, or for one outside what the clock can hold (1677-2262).
 std::optional<kl::Time::UtcClock::time_point> Parse(std::string_view text);
 
 }  // namespace UtcText

@@ -148,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{"TwoDaysAhead", "2026-12-27T12:00:00Z", false, "56:00:00", false},
                       ClockCase{"NotATime", "yesterday", true, "", true},
                       ClockCase{"NoSuchDay", "2026-02-30T10:00:00Z", true, "", true},
+                      ClockCase{"BeyondTheClock", "3026-12-25T02:41:38Z", true, "", true},
                       ClockCase{"Empty", "", true, "", true}),
     [](const auto& info) { return info.param.name; });
 
