@@ -6,24 +6,16 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/lib/replay/state_snapshot.h"
+#include "engine/scene/json_reader.h"
+
 namespace kl::replay {
 
 namespace {
 
+// A text as a JSON string; bytes that are not UTF-8 are written as U+FFFD.
 std::string Quoted(const std::string& text) {
-  return nlohmann::json(text).dump();
-}
-
-std::string Exact(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", v);
-  return text;
-}
-
-std::string Exact(float v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
-  return text;
+  return engine::JsonText(text);
 }
 
 char PointerLetter(engine::PointerAction a) {
@@ -262,8 +254,9 @@ void WriteStart(std::ostream& out, const Start& start) {
       << "offline " << (start.offline ? 1 : 0) << '\n';
   if (start.enemies) out << "enemies " << *start.enemies << '\n';
   if (start.frame != 0)
-    out << "clock " << start.frame << ' ' << Exact(start.gameTime) << ' ' << Exact(start.fixedTime)
-        << ' ' << Exact(start.realTime) << ' ' << Exact(start.timeScale) << '\n';
+    out << "clock " << start.frame << ' ' << ExactText(start.gameTime) << ' '
+        << ExactText(start.fixedTime) << ' ' << ExactText(start.realTime) << ' '
+        << ExactText(start.timeScale) << '\n';
   for (const auto& [key, value] : start.prefs)
     out << "pref " << Quoted(key) << ' ' << value << '\n';
   out << "body\n";
@@ -276,7 +269,8 @@ void WriteDirect(std::ostream& out, const InputEvent& e) {
   auto letter = [&](char c) { return e.during ? static_cast<char>(c - 'a' + 'A') : c; };
   switch (d.kind) {
     case app::DirectInput::Kind::Direction:
-      out << letter('j') << ' ' << Exact(d.direction.x) << ' ' << Exact(d.direction.y) << '\n';
+      out << letter('j') << ' ' << ExactText(d.direction.x) << ' ' << ExactText(d.direction.y)
+          << '\n';
       break;
     case app::DirectInput::Kind::Action:
       out << letter('b') << ' ' << static_cast<int>(d.action) << '\n';
@@ -308,7 +302,7 @@ void WriteFrame(std::ostream& out, const Frame& frame, double& lastLength) {
   if (!newLength && frame.inputs.empty() && !frame.checkpoint) return;
   out << "f " << frame.number << '\n';
   if (newLength) {
-    out << "t " << Exact(frame.length) << '\n';
+    out << "t " << ExactText(frame.length) << '\n';
     lastLength = frame.length;
   }
   for (const InputEvent& e : frame.inputs) {
@@ -317,11 +311,11 @@ void WriteFrame(std::ostream& out, const Frame& frame, double& lastLength) {
         out << "k " << static_cast<int>(e.key) << ' ' << (e.down ? 1 : 0) << '\n';
         break;
       case InputEvent::Kind::Axis:
-        out << "a " << Quoted(e.axis) << ' ' << Exact(e.value) << '\n';
+        out << "a " << Quoted(e.axis) << ' ' << ExactText(e.value) << '\n';
         break;
       case InputEvent::Kind::Pointer:
         out << "p " << PointerLetter(e.pointer.action) << ' ' << e.pointer.pointerId << ' '
-            << Exact(e.pointer.position.x) << ' ' << Exact(e.pointer.position.y) << '\n';
+            << ExactText(e.pointer.position.x) << ' ' << ExactText(e.pointer.position.y) << '\n';
         break;
       case InputEvent::Kind::Direct:
         WriteDirect(out, e);

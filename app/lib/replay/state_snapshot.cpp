@@ -7,6 +7,7 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/scene/json_reader.h"
 #include "engine/scene/values.h"
 
 namespace kl::replay {
@@ -22,18 +23,6 @@ bool IsStateType(std::string_view type) {
   return false;
 }
 
-std::string Number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", v);
-  return text;
-}
-
-std::string Number(float v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
-  return text;
-}
-
 bool InState(const GameObject& o) {
   if (o.Tag() == "Player" || o.Tag() == "Enemy") return true;
   for (const auto& c : o.Components())
@@ -43,14 +32,14 @@ bool InState(const GameObject& o) {
 
 void AddObject(const GameObject& o, const std::string& label, StateSnapshot& state) {
   Vector3 p = o.transform().Position();
-  state[label + ".position"] = Number(p.x) + " " + Number(p.y) + " " + Number(p.z);
-  state[label + ".yaw"] = Number(o.transform().EulerAngles().y);
+  state[label + ".position"] = ExactText(p.x) + " " + ExactText(p.y) + " " + ExactText(p.z);
+  state[label + ".yaw"] = ExactText(o.transform().EulerAngles().y);
   for (const auto& c : o.Components()) {
     if (!IsStateType(c->Type().name)) continue;
     const std::string prefix = label + "." + c->Type().name + ".";
     const nlohmann::json fields = engine::WriteFields(c->Type(), c.get());
     for (auto it = fields.begin(); it != fields.end(); ++it)
-      state[prefix + it.key()] = it.value().dump();
+      state[prefix + it.key()] = engine::JsonText(it.value());
   }
 }
 
@@ -59,8 +48,8 @@ void AddObject(const GameObject& o, const std::string& label, StateSnapshot& sta
 StateSnapshot TakeSnapshot() {
   World& world = World::Current();
   StateSnapshot state;
-  state["clock.gameTime"] = Number(world.time().gameTime);
-  state["clock.timeScale"] = Number(world.time().timeScale);
+  state["clock.gameTime"] = ExactText(world.time().gameTime);
+  state["clock.timeScale"] = ExactText(world.time().timeScale);
   state["scene"] = world.ActiveScene().name;
   std::map<std::string, int> seen;
   world.ForEachActiveObject([&](GameObject* o) {
@@ -74,15 +63,27 @@ StateSnapshot TakeSnapshot() {
         [](const auto& v) -> std::string {
           using V = std::decay_t<decltype(v)>;
           if constexpr (std::is_same_v<V, std::string>)
-            return "text " + nlohmann::json(v).dump();
+            return "text " + engine::JsonText(v);
           else if constexpr (std::is_same_v<V, int>)
             return "int " + std::to_string(v);
           else
-            return "float " + Number(v);
+            return "float " + ExactText(v);
         },
         value);
   }
   return state;
+}
+
+std::string ExactText(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
+
+std::string ExactText(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
+  return text;
 }
 
 uint64_t HashOf(const StateSnapshot& state) {

@@ -23,6 +23,10 @@ using StateSnapshot = std::map<std::string, std::string>;
 
 StateSnapshot TakeSnapshot();
 
+// A number with the digits that read back to the same value (17 for a double, 9 for a float).
+std::string ExactText(double v);
+std::string ExactText(float v);
+
 // FNV-1a (64 bits) over "name=value\n" for every entry in order.
 uint64_t HashOf(const StateSnapshot& state);
 
