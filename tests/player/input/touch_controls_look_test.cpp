@@ -1,10 +1,13 @@
 // The on-screen controls keep out of the way and show their state: a control fades where a
 // fighter or a prop of the street is seen under it; a pressed button is drawn smaller and
-// lighter; the combo special's cooling bar shows the share of its cooldown left.
+// lighter; the combo special's cooling bar shows the share of its cooldown left, a special
+// move's the share of the move's run left.
 #include <gtest/gtest.h>
 
+#include "core/UnitState.h"
 #include "engine/input/pointer_input.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 #include "player/PlayerCombat.h"
 #include "player/input/TouchButtonLook.h"
@@ -37,7 +40,7 @@ constexpr const char* kStreet = R"({"objects": [
         {"type": "TouchButtonLook", "action": "COMBOHIT", "cooling": 7}], "children": [
         {"name": "Bar", "components": [{"type": "RectTransform"},
           {"type": "Image", "id": 7, "raycastTarget": false, "imageType": "Filled"}]}]}]}]},
-  {"name": "Hero", "components": [{"type": "PlayerCombat"}]}
+  {"name": "Hero", "components": [{"type": "UnitState"}, {"type": "PlayerCombat"}]}
 ]})";
 
 class TouchControlsLookTest : public ::testing::Test {
@@ -90,6 +93,19 @@ TEST_F(TouchControlsLookTest, TheCoolingBarShowsTheShareOfTheComboCooldownLeft) 
   hero->countdownTime = -1;
   world.Frames(1);
   EXPECT_EQ(ImageOf("/Canvas/Controls/Corner/Bar")->FillAmount(), 0);
+}
+
+TEST_F(TouchControlsLookTest, ASpecialMovesWaitIsTheShareOfItsRunLeftWhileTheHeroPerformsIt) {
+  auto* hero = kl::FindObjectOfType<PlayerCombat>();
+  hero->lastAttack.duration = 2;
+  hero->lastAttackTime = kl::Time::GameTime();
+  hero->lastAttackInput = INPUTACTION::BUYANIMATION2;
+  hero->GetComponent<UnitState>()->SetState(UNITSTATE::BUYANIMATION2);
+  world.Seconds(0.5);
+  EXPECT_NEAR(TouchButtonLook::WaitLeft(*hero, INPUTACTION::BUYANIMATION2), 0.75f, 0.02f);
+  EXPECT_EQ(TouchButtonLook::WaitLeft(*hero, INPUTACTION::BUYANIMATION3), 0) << "another move";
+  hero->GetComponent<UnitState>()->SetState(UNITSTATE::IDLE);
+  EXPECT_EQ(TouchButtonLook::WaitLeft(*hero, INPUTACTION::BUYANIMATION2), 0) << "the move ended";
 }
 
 }  // namespace
