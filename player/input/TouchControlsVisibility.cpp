@@ -10,6 +10,7 @@
 #include "platform/layers.h"
 #include "platform/renderer.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 #include "platform/ui_rect.h"
 #include "player/input/TouchButtonLook.h"
 
@@ -70,17 +71,25 @@ std::vector<kl::Vector2> TouchControlsVisibility::StreetPoints() const {
   return points;
 }
 
+void TouchControlsVisibility::LookUnderControls() {
+  std::vector<kl::Vector2> street = StreetPoints();
+  for (Control& control : controls_) {
+    control.covered = false;
+    if (!control.rect) continue;
+    kl::Rect rect = control.rect->ScreenRect();
+    for (kl::Vector2 p : street)
+      if (rect.Contains(p)) control.covered = true;
+  }
+}
+
 void TouchControlsVisibility::LateUpdate() {
   if (!collected_) Collect();
-  std::vector<kl::Vector2> street;
-  if (!hidden) street = StreetPoints();
+  if (!hidden && kl::Time::FrameCount() >= nextLook_) {
+    LookUnderControls();
+    nextLook_ = kl::Time::FrameCount() + kFramesPerLook;
+  }
   for (Control& control : controls_) {
-    float share = hidden ? 0.0f : 1.0f;
-    if (!hidden && control.rect) {
-      kl::Rect rect = control.rect->ScreenRect();
-      for (kl::Vector2 p : street)
-        if (rect.Contains(p)) share = coveredAlpha;
-    }
+    float share = hidden ? 0.0f : control.covered ? coveredAlpha : 1.0f;
     for (Look& look : control.looks)
       if (kl::Graphic* g = look.graphic.Get()) g->color.a = look.alpha * share;
   }

@@ -21,6 +21,10 @@ class TouchControlsVisibility : public kl::Component {
 
   bool hidden = false;  ///< the player last used keys or a pad
 
+  // Which controls cover something is looked up every this many frames: a fade a tenth of a
+  // second late reads the same, and the walk over the scene's renderers is a share of a frame.
+  static constexpr int kFramesPerLook = 6;
+
   // Hides (true) or shows the on-screen controls of every such component, also of screens not
   // shown now.
   static void SetHidden(bool hide);
@@ -43,11 +47,14 @@ class TouchControlsVisibility : public kl::Component {
   struct Control {
     kl::Ref<kl::RectTransform> rect;
     std::vector<Look> looks;
+    bool covered = false;  // a fighter or prop was seen under it at the last look
   };
   void Collect();
+  void LookUnderControls();
   // Screen points (pixels, +y up) of the fighters and props the main camera sees.
   std::vector<kl::Vector2> StreetPoints() const;
 
   std::vector<Control> controls_;
   bool collected_ = false;
+  int nextLook_ = 0;  // frame of the next look under the controls
 };

@@ -59,7 +59,7 @@ TEST_F(TouchControlsLookTest, AControlFadesOnlyWhileSomethingOnTheStreetIsSeenUn
   EXPECT_FLOAT_EQ(ImageOf("/Canvas/Controls/Middle")->color.a, 0.1f) << "0.2 of its 0.5";
   EXPECT_FLOAT_EQ(ImageOf("/Canvas/Controls/Corner")->color.a, 0.5f);
   kl::GameObject::Find("/Fighter")->transform().SetPosition({40, 0, 0});
-  world.Frames(1);
+  world.Frames(TouchControlsVisibility::kFramesPerLook);
   EXPECT_FLOAT_EQ(ImageOf("/Canvas/Controls/Middle")->color.a, 0.5f);
 
   TouchControlsVisibility::SetHidden(true);
