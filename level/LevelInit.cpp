@@ -8,6 +8,7 @@
 #include "player/audio/AudioPlayer.h"
 #include "player/camera/CameraFollow.h"
 #include "player/input/InputManager.h"
+#include "player/ui/ComboCounter.h"
 #include "player/ui/UIManager.h"
 
 KL_REGISTER(LevelInit);
@@ -36,6 +37,7 @@ void LevelInit::Describe(kl::TypeBuilder<LevelInit>& t) {
 }
 
 void LevelInit::Awake() {
+  ComboCounter::StartLevel();
   settings = kl::Resources::Load<GameSettings>("GameSettings");
   if (settings) {
     kl::Time::SetTimeScale(settings->timeScale);

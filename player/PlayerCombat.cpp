@@ -296,7 +296,7 @@ void PlayerCombat::CombatInputEvent(INPUTACTION action) {
         doAttack(ComboHit, UNITSTATE::COMBOHIT, INPUTACTION::COMBOHIT);
       }
       ShowComboIndicator(false);
-      countdownTime = 20.0f;
+      countdownTime = kComboCooldown;
       break;
     case INPUTACTION::BUYANIMATION1:
     case INPUTACTION::BUYANIMATION2:

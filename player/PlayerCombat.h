@@ -26,9 +26,10 @@ class PlayerCombat : public kl::Component, public IDamagable<DamageObject>, publ
   kl::Ref<UnitAnimator> animator;
   kl::Ref<UnitState> playerState;
   kl::Ref<kl::Rigidbody> rb;
-  float countdownTime = 0;  ///< seconds left of the combo special's cooldown
-  float hitZRange = 2.0f;   ///< depth of every hit box, units
-  int attackNum = -1;       ///< index of the current attack in the active combo list
+  float countdownTime = 0;                        ///< seconds left of the combo special's cooldown
+  static constexpr float kComboCooldown = 20.0f;  ///< s the combo special cools down
+  float hitZRange = 2.0f;                         ///< depth of every hit box, units
+  int attackNum = -1;  ///< index of the current attack in the active combo list
   std::vector<DamageObject> PunchCombo;
   std::vector<DamageObject> KickCombo;
   DamageObject ComboHit;

@@ -93,12 +93,14 @@ void DeviceInput::Handle(const SDL_Event& e, int screenHeight) {
     case SDL_MOUSEBUTTONUP:
       // Touches also arrive as mouse events; they are taken as touches below.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      if (e.type == SDL_MOUSEBUTTONDOWN)
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
         engine::PointerInput::QueueDown(kMousePointerId,
                                         MousePosition(e.button.x, e.button.y, screenHeight));
-      else
+        controls_.PointerPressed();
+      } else {
         engine::PointerInput::QueueUp(kMousePointerId,
                                       MousePosition(e.button.x, e.button.y, screenHeight));
+      }
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
@@ -114,6 +116,7 @@ void DeviceInput::Handle(const SDL_Event& e, int screenHeight) {
       if (slot < 0) break;
       if (e.type == SDL_FINGERDOWN) {
         engine::PointerInput::QueueDown(slot, at);
+        controls_.PointerPressed();
       } else if (e.type == SDL_FINGERMOTION) {
         engine::PointerInput::QueueMove(slot, at);
       } else {

@@ -197,6 +197,7 @@ int Run(const Options& o) {
   if (!o.Headless()) {
     std::string why;
     ControlBinding binding;  // the keys and the pad play the on-screen controls
+    if (o.windowSize.size() == 2) Application::SetScreenSize(o.windowSize[0], o.windowSize[1]);
     if (std::unique_ptr<engine::Display> display = engine::OpenDisplay(binding, why)) {
       int status = RunWindowed(*display, runtime, o, o.script.empty() ? nullptr : &script, stats);
       if (!o.script.empty()) status = WithAssetFailures(status);

@@ -66,6 +66,11 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
   app.add_option("--hero", o.hero, "the level spawns the hero prefab HeroN (1-6)")
       ->type_name("N")
       ->check(CLI::Range(1, 6));
+  app.add_option("--window-size", o.windowSize, "the window's width and height in pixels")
+      ->type_name("W H")
+      ->expected(2)
+      ->check(CLI::Range(64, 8192))
+      ->excludes(headless);
   app.add_option("--enemies", o.enemies,
                  "with --scene Arena: N enemies in one arena, 0 to " +
                      std::to_string(bot::kMaxArenaEnemies) + " (0: an empty arena)")

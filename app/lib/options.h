@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kl::app {
 
@@ -28,6 +29,8 @@ struct Options {
   std::string replay;          // --replay FILE: play a replay back headless and check it
   std::string report;          // --report FILE: the bot run's summary as JSON (with --autoplay)
   std::optional<int> hero;     // --hero N: the level spawns the hero prefab HeroN (1-6)
+  // --window-size W H: the window's size in pixels (default the headless screen, 1280 x 720)
+  std::vector<int> windowSize;
 
   // Windowless: asked for, or implied by a script without --window.
   bool Headless() const { return headless || (!script.empty() && !window); }

@@ -22,6 +22,8 @@ class DeviceControls {
   virtual void SetKey(KeyCode key, bool down) = 0;
   // The pad's left stick, each axis -1..1, +y up.
   virtual void SetStick(Vector2 stick) = 0;
+  // A finger or the mouse button went down on the window.
+  virtual void PointerPressed() {}
   // The window lost focus: let go of whatever the keys and the pad hold.
   virtual void ReleaseAll() = 0;
   // After the window's events of this frame.

@@ -6,10 +6,21 @@
 
 KL_REGISTER(UIJoystick);
 
+namespace {
+
+// Share of the radius within which the returning knob counts as at rest.
+constexpr float kAtRest = 0.01f;
+
+}  // namespace
+
 void UIJoystick::OnEnable() {
   inputmanager = kl::FindObjectOfType<InputManager>();
-  returnToStartPos = true;
-  if (handle) handle->transform().SetParent(&transform());
+  // No finger holds a control that is just shown: the knob starts at rest on its joystick.
+  returnToStartPos = false;
+  if (handle) {
+    handle->transform().SetParent(&transform());
+    handle->SetAnchoredPosition(kl::Vector2());
+  }
   parentRect = GetComponent<kl::RectTransform>();
 }
 
@@ -48,11 +59,14 @@ void UIJoystick::OnPointerUp(const kl::PointerEventData& eventData) {
 void UIJoystick::Update() {
   if (!returnToStartPos || !handle) return;
   kl::Vector2 p = handle->AnchoredPosition();
-  if (p.Magnitude() <= kl::kEpsilonFloat) {
+  kl::Vector2 next = p - p * autoReturnSpeed * kl::Time::DeltaTime();
+  // The glide only nears the rest point: within a hundredth of the reach the knob is there.
+  if (next.Magnitude() <= radius * kAtRest) {
+    handle->SetAnchoredPosition(kl::Vector2());
     returnToStartPos = false;
-    return;
+  } else {
+    handle->SetAnchoredPosition(next);
   }
-  handle->SetAnchoredPosition(p - p * autoReturnSpeed * kl::Time::DeltaTime());
   if (InputManager* im = inputmanager.Get()) im->dir = kl::Vector2();
 }
 

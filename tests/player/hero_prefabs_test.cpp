@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "core/PrefKeys.h"
+#include "frontend/AbilityCatalog.h"
 #include "platform/camera.h"
 #include "platform/scene.h"
 #include "player/PlayerCombat.h"
@@ -33,15 +35,31 @@ TEST(HeroPrefabs, TheInterfaceHasTheNamedScreensAndAButtonForEveryAction) {
   for (const char* name : {"TouchScreenControls", "GameOver", "LevelComplete", "HUD"}) {
     EXPECT_NE(ui->Screen(name), nullptr) << name;
   }
-  ui->ShowMenu("TouchScreenControls");
-  std::set<INPUTACTION> actions;
-  for (UIButton* b : kl::FindObjectsOfType<UIButton>())
-    actions.insert(b->actionDown);
+  auto shownActions = [&] {
+    std::set<INPUTACTION> actions;
+    for (UIButton* b : kl::FindObjectsOfType<UIButton>())
+      actions.insert(b->actionDown);
+    return actions;
+  };
   std::set<INPUTACTION> wanted;
-  for (int a = 1; a <= 12; ++a)
+  for (int a = 1; a <= 6; ++a)
     wanted.insert(static_cast<INPUTACTION>(a));
   wanted.erase(INPUTACTION::WEAPONATTACK);
-  EXPECT_EQ(actions, wanted);
+  // A special move's button is there only while its ability is owned.
+  ui->ShowMenu("TouchScreenControls");
+  EXPECT_EQ(shownActions(), wanted);
+  ui->CloseMenu("TouchScreenControls");
+  SetFlag(kAbilities[2].key);
+  ui->ShowMenu("TouchScreenControls");
+  wanted.insert(INPUTACTION::BUYANIMATION3);
+  EXPECT_EQ(shownActions(), wanted);
+  ui->CloseMenu("TouchScreenControls");
+  for (const AbilityEntry& a : kAbilities)
+    SetFlag(a.key);
+  ui->ShowMenu("TouchScreenControls");
+  for (int a = 7; a <= 12; ++a)
+    wanted.insert(static_cast<INPUTACTION>(a));
+  EXPECT_EQ(shownActions(), wanted);
   EXPECT_NE(kl::FindObjectOfType<UIJoystick>(), nullptr);
   EXPECT_EQ(ui->Hitcombo1.size(), 2u);
   EXPECT_TRUE(ui->Hitcombo1[0] && ui->Hitcombo1[1]);

@@ -209,9 +209,16 @@ TEST_F(HeroTouchTest, TheJoystickGivesUnitDirectionsWithinItsRadiusAndClearsThem
   EXPECT_EQ(input->dir, Vector2()) << "cleared on the next frame";
   EXPECT_GT(knob->AnchoredPosition().Magnitude(), 10) << "while the knob still glides back";
   EXPECT_TRUE(stick->returnToStartPos);
-  world.Seconds(30);
-  EXPECT_LE(knob->AnchoredPosition().Magnitude(), kl::kEpsilonFloat);
-  EXPECT_FALSE(stick->returnToStartPos) << "the knob came to rest";
+  world.Seconds(1);
+  EXPECT_EQ(knob->AnchoredPosition(), Vector2()) << "the knob is back at rest within a second";
+  EXPECT_FALSE(stick->returnToStartPos);
+}
+
+TEST_F(HeroTouchTest, TheKnobRestsOnTheJoystickFromTheFirstFrame) {
+  // The knob is authored beside the joystick, away from it; the stick takes it as it starts.
+  kl::Rect stickRect = stick->GetComponent<kl::RectTransform>()->ScreenRect();
+  EXPECT_EQ(knob->ScreenRect().Center(), stickRect.Center());
+  EXPECT_FALSE(stick->returnToStartPos);
 }
 
 TEST_F(HeroTouchTest, ButtonsRaiseTheirActionsAndTheDefendButtonHoldsTheFlag) {

@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "platform/ui_rect.h"
 #include "player/input/InputManager.h"
+#include "player/input/TouchControlsVisibility.h"
 #include "player/input/UIButton.h"
 #include "player/input/UIJoystick.h"
 
@@ -57,10 +58,16 @@ std::optional<INPUTACTION> ControlBinding::ActionOf(KeyCode key) {
 
 void ControlBinding::SetKey(KeyCode key, bool down) {
   keys_[key] = down;
+  if (down) TouchControlsVisibility::SetHidden(true);
 }
 
 void ControlBinding::SetStick(Vector2 stick) {
   stick_ = stick;
+  if (stick.Magnitude() > kStickDeadZone) TouchControlsVisibility::SetHidden(true);
+}
+
+void ControlBinding::PointerPressed() {
+  TouchControlsVisibility::SetHidden(false);
 }
 
 Vector2 ControlBinding::Direction() const {

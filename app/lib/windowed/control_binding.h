@@ -4,7 +4,9 @@
 // (and the pad's buttons) hold the on-screen buttons whose `actionDown` is punch, kick, jump,
 // defend, the combo and the six special moves. Each control is pressed through pointer events
 // of a pointer of its own, exactly where a finger would press it, so keys, pad, mouse and touch
-// work together without one source releasing another's press. Main thread, between frames.
+// work together without one source releasing another's press. A key or pad press hides the
+// on-screen controls (they still take the binding's presses); a finger or mouse press shows them
+// again. Main thread, between frames.
 #include <map>
 #include <optional>
 
@@ -24,6 +26,8 @@ class ControlBinding final : public engine::DeviceControls {
   void SetKey(KeyCode key, bool down) override;
   // The pad's left stick, each axis -1..1, +y up.
   void SetStick(Vector2 stick) override;
+  // A finger or the mouse went down: the on-screen controls are shown again.
+  void PointerPressed() override;
   // Presses, moves and releases the on-screen controls the held keys and the stick ask for
   // (queued for the next frame's input step). A control that is not on screen is left alone.
   void Apply() override;

@@ -7,6 +7,7 @@
 #include "engine/input/pointer_input.h"
 #include "platform/game_object.h"
 #include "platform/ui_events.h"
+#include "platform/ui_graphic.h"
 #include "player/input/InputManager.h"
 #include "player/input/UIButton.h"
 #include "support/test_world.h"
@@ -15,11 +16,12 @@ namespace kl {
 namespace {
 
 // A canvas at one unit per pixel with a punch button at (100, 100), a kick button at (300, 100)
-// and a joystick of radius 40 at (640, 200), with the scene's input manager.
+// and a joystick of radius 40 at (640, 200), with the scene's input manager; the canvas keeps the
+// controls out of the way of keyboard and pad players.
 constexpr const char* kControls = R"({"objects": [
   {"id": 1, "name": "InputManager", "components": [{"type": "InputManager"}]},
   {"id": 2, "name": "Canvas", "components": [{"type": "RectTransform"},
-    {"type": "Canvas", "referenceResolution": [0, 0]}],
+    {"type": "Canvas", "referenceResolution": [0, 0]}, {"type": "TouchControlsVisibility"}],
    "children": [
     {"id": 3, "name": "Punch", "components": [
       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
@@ -46,6 +48,11 @@ class ControlBindingTest : public ::testing::Test {
   }
   bool Pressed(const char* name) {
     return GameObject::Find(name)->GetComponent<UIButton>()->pressed;
+  }
+  // The opacity the punch button and the joystick's knob are drawn with.
+  float PunchAlpha() { return GameObject::Find("/Canvas/Punch")->GetComponent<Image>()->color.a; }
+  float KnobAlpha() {
+    return GameObject::Find("/Canvas/Stick/Knob")->GetComponent<Image>()->color.a;
   }
   Vector2 Dir() { return GameObject::Find("InputManager")->GetComponent<InputManager>()->dir; }
   void Step() {
@@ -137,6 +144,35 @@ TEST_F(ControlBindingTest, ReleaseAllLetsGoOfEverything) {
   world_.Frames(2);
   EXPECT_FALSE(Pressed("/Canvas/Punch"));
   EXPECT_EQ(Dir().x, 0);
+}
+
+TEST_F(ControlBindingTest, KeysAndThePadHideTheControlsAndAPressShowsThem) {
+  Step();
+  ASSERT_EQ(PunchAlpha(), 1);
+  binding_.SetKey(KeyCode::Z, true);
+  Step();
+  EXPECT_EQ(PunchAlpha(), 0);
+  EXPECT_EQ(KnobAlpha(), 0);
+  EXPECT_TRUE(Pressed("/Canvas/Punch")) << "a hidden button still takes the key";
+  binding_.SetKey(KeyCode::Z, false);
+  Step();
+  EXPECT_EQ(PunchAlpha(), 0) << "they stay hidden after the key is up";
+
+  // A finger or the mouse brings them back, as authored.
+  binding_.PointerPressed();
+  engine::PointerInput::QueueDown(kMousePointerId, {300, 100});
+  Step();
+  EXPECT_EQ(PunchAlpha(), 1);
+  EXPECT_EQ(KnobAlpha(), 1);
+  EXPECT_TRUE(Pressed("/Canvas/Kick"));
+
+  // The pad's stick hides them too, but not within its dead zone.
+  binding_.SetStick({0.1f, 0});
+  Step();
+  EXPECT_EQ(PunchAlpha(), 1);
+  binding_.SetStick({0.8f, 0});
+  Step();
+  EXPECT_EQ(PunchAlpha(), 0);
 }
 
 }  // namespace
