@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the play-test report on two levels with one seed and checks what it wrote: a row per
 run in the raw CSV, a row per level in the level table and the page, the plots, the heroes,
-and the purchases of a fixture economy in reach after the levels its prices need."""
+and the purchases of a fixture economy (in the game's schema) in reach after the levels its
+prices need."""
 
 import csv
 import subprocess
