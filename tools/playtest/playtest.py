@@ -139,8 +139,10 @@ def gnuplot(script):
 def plot_levels(out, table):
     """One PNG per figure: the level within its mode against the figure, a line per mode."""
     data = out / "levels.dat"
+    # gnuplot counts only blocks that hold points, so only the modes played are written.
+    played = [m for m in MODES if any(e["mode"] == m for e in table)]
     with open(data, "w") as f:
-        for mode in MODES:
+        for mode in played:
             f.write(f"# mode {mode}\n")
             for e in (e for e in table if e["mode"] == mode):
                 f.write(" ".join(str(e[k]) for k in ["level"] + [m for m, _ in METRICS]) + "\n")
@@ -151,7 +153,7 @@ def plot_levels(out, table):
         lines = ", ".join(
             f"'{data}' index {i} using ($1-{(m - 1) * LEVELS_PER_MODE}+1):{column} "
             f"with linespoints title 'mode {m}'"
-            for i, m in enumerate(MODES) if any(e["mode"] == m for e in table))
+            for i, m in enumerate(played))
         gnuplot(f"set terminal pngcairo size 720,400\nset output '{out / name}'\n"
                 f"set title '{label} by level'\nset xlabel 'level of the mode'\n"
                 f"set ylabel '{label}'\nset key top left\nset grid\nset xrange [0:21]\n"
