@@ -372,7 +372,10 @@ def main():
     parser.add_argument("--assets", default="assets")
     parser.add_argument("--economy", help="prices and prizes (default ASSETS/data/Economy.json)")
     parser.add_argument("--out", default="report")
-    parser.add_argument("--seeds", type=int, default=3)
+    # One run's damage taken varies by a third to a half of its mean: with ten seeds a level's
+    # mean moves by about 13% between sets of seeds, and the report still takes under five
+    # minutes on two cores.
+    parser.add_argument("--seeds", type=int, default=10)
     parser.add_argument("--levels", type=level_range, default=list(range(60)))
     parser.add_argument("--hero-levels", type=int_list, default=[5, 19, 30, 50],
                         help="levels every hero plays once (comma-separated; empty: none)")
