@@ -253,10 +253,14 @@ def plot_economy(out, rows, summary):
     reach = [r["hours"] for r in rows if math.isfinite(r["hours"])]
     hours = max(reach) * 1.2 if reach else 1
     coins = f"[0:{max(r['price'] for r in rows) * 1.3}]" if rows else "[0:*]"
+    # Purchases of one price share a line and a label, so their names do not overprint.
+    names = {}
+    for r in rows:
+        names.setdefault(r["price"], []).append(r["name"])
     prices = "".join(
-        f"set arrow from 0,{r['price']} to {hours},{r['price']} nohead dt 2 lw 1.5 lc rgb '#b04040'\n"
-        f"set label '{r['name']}' at {hours * 0.01},{r['price']} offset 0,0.5 font ',8'\n"
-        for r in rows)
+        f"set arrow from 0,{price} to {hours},{price} nohead dt 2 lw 1.5 lc rgb '#b04040'\n"
+        f"set label '{', '.join(named)}' at {hours * 0.01},{price} offset 0,0.5 font ',8'\n"
+        for price, named in names.items())
     gnuplot(f"set terminal pngcairo size 720,400\nset output '{out / 'economy.png'}'\n"
             f"set title 'coins earned against prices'\nset xlabel 'hours of play'\n"
             f"set ylabel 'coins'\nset key bottom right\nset grid\nset xrange [0:{hours}]\n"
