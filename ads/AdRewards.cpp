@@ -1,8 +1,10 @@
-// The reward table: what a watched rewarded ad pays, by the reward index of its request.
+// The reward table: what a watched rewarded ad pays, by the reward index of its request. The
+// coin amounts are the economy's (core/Economy.h).
 #include <initializer_list>
 
 #include "ads/AdRewards.h"
 #include "ads/AdsManager.h"
+#include "core/Economy.h"
 #include "core/PrefKeys.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
@@ -13,6 +15,12 @@ using Step = AdRewardSteps::Step;
 
 void AddInt(const char* key, int n) {
   kl::Prefs::SetInt(key, kl::Prefs::GetInt(key) + n);
+}
+
+// Pays the coins the economy gives the ad of `amount`; nothing when the economy did not load
+// (logged).
+void AddCoins(int AdCoinRewards::*amount) {
+  if (const Economy* economy = Economy::Get()) AddInt(PrefKeys::coins, economy->adRewards.*amount);
 }
 
 // Runs the steps in order until one is missing or finds its screen absent.
@@ -50,7 +58,7 @@ void AdsManager::GiveRewardsMine() {
   const AdRewardSteps& s = *installedAdRewardSteps;
   switch (rewardType) {
     case 0:
-      AddInt(PrefKeys::coins, 1000);
+      AddCoins(&AdCoinRewards::Watchvideoad);
       Run({&s.hideAbilityCoinsPanel});
       break;
     case 1:
@@ -63,17 +71,17 @@ void AdsManager::GiveRewardsMine() {
       SkipLevel(*this, PrefKeys::unlocklevelMode3, 3);
       break;
     case 4:
-      AddInt(PrefKeys::coins, 1000);
+      AddCoins(&AdCoinRewards::DoubleUpCoins);
       if (!Run({&s.showLevelComplete})) break;
       HideAdaptiveBannerTop();
       ShowBannerRectangle();
       break;
     case 5:
-      AddInt(PrefKeys::coins, 1000);
+      AddCoins(&AdCoinRewards::WatchvideoadForCharacter);
       Run({&s.hideHeroCoinsPanel});
       break;
     case 6:
-      AddInt(PrefKeys::coins, 1000);
+      AddCoins(&AdCoinRewards::WatchvideoadForMove);
       Run({&s.hideModeCoinsPanel});
       break;
     case 7:
@@ -86,7 +94,10 @@ void AdsManager::GiveRewardsMine() {
     case 10:
     case 11:
     case 12:
-      AddInt(PrefKeys::coins, 1000 * (rewardType - 8));
+      if (const Economy* economy = Economy::Get()) {
+        AddInt(PrefKeys::coins,
+               economy->adRewards.congratulationAwards[static_cast<size_t>(rewardType - 9)]);
+      }
       Run({&s.showCongratulationAward});
       break;
     case 13:

@@ -1,5 +1,6 @@
 #include "frontend/AnimationAbility.h"
 
+#include "core/Economy.h"
 #include "core/PrefKeys.h"
 #include "frontend/AbilityCatalog.h"
 #include "frontend/AdRewardScreens.h"
@@ -68,13 +69,16 @@ void AnimationAbility::BuyAnimation(size_t k) {
     ShowUnlocked(k, true);
     return;
   }
+  const Economy* economy = Economy::Get();
+  if (!economy) return;
+  const int price = economy->abilities[k].price;
   int coins = kl::Prefs::GetInt(PrefKeys::coins);
-  if (coins < a.price) {
+  if (coins < price) {
     ShowUnlocked(k, false);
     if (abilityenoughtcoinspanel) abilityenoughtcoinspanel->SetActive(true);
     return;
   }
   ShowUnlocked(k, true);
   SetFlag(a.key);
-  kl::Prefs::SetInt(PrefKeys::coins, coins - a.price);
+  kl::Prefs::SetInt(PrefKeys::coins, coins - price);
 }

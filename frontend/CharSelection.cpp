@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AdsManager.h"
+#include "core/Economy.h"
 #include "core/GlobalPlayerData.h"
 #include "core/InputEvents.h"
 #include "core/PrefKeys.h"
@@ -23,8 +24,8 @@ constexpr const char* kWho = "CharSelection";
 constexpr size_t kImagesPerEnviroment = 3;
 }  // namespace
 
-const CharSelection::Enviroment CharSelection::kEnviroment2{PrefKeys::UnlockEnv2, 10000, 0, 0};
-const CharSelection::Enviroment CharSelection::kEnviroment3{PrefKeys::UnlockEnv3, 20000, 1, 3};
+const CharSelection::Enviroment CharSelection::kEnviroment2{PrefKeys::UnlockEnv2, 0, 0};
+const CharSelection::Enviroment CharSelection::kEnviroment3{PrefKeys::UnlockEnv3, 1, 3};
 
 void CharSelection::Describe(kl::TypeBuilder<CharSelection>& t) {
   t.Field("loadLevelOnExit", &CharSelection::loadLevelOnExit)
@@ -103,8 +104,11 @@ void CharSelection::Checkunlockenviroment() {
 }
 
 void CharSelection::Buy(const Enviroment& env) {
+  const Economy* economy = Economy::Get();
+  if (!economy) return;
+  const int price = economy->environments[env.lock].price;
   int coins = kl::Prefs::GetInt(PrefKeys::coins);
-  if (coins < env.price) {
+  if (coins < price) {
     if (env.lock < lockEnviromentbtn.size() && lockEnviromentbtn[env.lock])
       lockEnviromentbtn[env.lock]->SetActive(true);
     if (EnoughModeCoinspanel) EnoughModeCoinspanel->SetActive(true);
@@ -112,7 +116,7 @@ void CharSelection::Buy(const Enviroment& env) {
     return;
   }
   Grant(env);
-  kl::Prefs::SetInt(PrefKeys::coins, coins - env.price);
+  kl::Prefs::SetInt(PrefKeys::coins, coins - price);
 }
 
 void CharSelection::Grant(const Enviroment& env) {

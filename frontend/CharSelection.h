@@ -68,11 +68,11 @@ class CharSelection : public kl::Component {
   static void Describe(kl::TypeBuilder<CharSelection>& t);
 
  private:
-  // A purchasable environment: ownership key, price in coins, its entry in lockEnviromentbtn
-  // and the first of its three entries in Animationimage.
+  // A purchasable environment: ownership key, its entry in lockEnviromentbtn (and in the
+  // economy's environments, which holds its price) and the first of its three entries in
+  // Animationimage.
   struct Enviroment {
     const char* key;
-    int price;
     size_t lock;
     size_t firstImage;
   };

@@ -1,6 +1,7 @@
 #include "frontend/CharacterSelectionController1.h"
 
 #include "ads/AdsManager.h"
+#include "core/Economy.h"
 #include "core/GlobalPlayerData.h"
 #include "core/PrefKeys.h"
 #include "frontend/AdRewardScreens.h"
@@ -25,9 +26,10 @@ void CharacterSelectionController1::CheckUnlockPlayer() {
     return;
   }
   if (currentplayer < 0 || static_cast<size_t>(currentplayer) >= kHeroes.size()) return;
-  const HeroEntry& hero = kHeroes[static_cast<size_t>(currentplayer)];
-  if (Price) Price->text = hero.priceText;
-  ShowLocked(!IsFlagSet(hero.key));
+  const auto index = static_cast<size_t>(currentplayer);
+  const Economy* economy = Economy::Get();
+  if (Price && economy) Price->text = CoinText(economy->heroes[index].price);
+  ShowLocked(!IsFlagSet(kHeroes[index].key));
 }
 
 void CharacterSelectionController1::FollowDisplay() {

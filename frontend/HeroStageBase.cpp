@@ -1,5 +1,6 @@
 #include "frontend/HeroStageBase.h"
 
+#include "core/Economy.h"
 #include "core/PrefKeys.h"
 #include "frontend/HeroCatalog.h"
 #include "platform/prefs.h"
@@ -32,14 +33,17 @@ void HeroStageBase::ShowLocked(bool locked) {
 HeroStageBase::Purchase HeroStageBase::Buy() {
   if (currentplayer < 0 || static_cast<size_t>(currentplayer) >= kHeroes.size())
     return Purchase::NoSuchHero;
-  const HeroEntry& hero = kHeroes[static_cast<size_t>(currentplayer)];
+  const Economy* economy = Economy::Get();
+  if (!economy) return Purchase::NoPrice;
+  const auto index = static_cast<size_t>(currentplayer);
+  const int price = economy->heroes[index].price;
   int coins = kl::Prefs::GetInt(PrefKeys::coins);
-  if (coins < hero.price) {
+  if (coins < price) {
     ShowLocked(true);
     return Purchase::TooFewCoins;
   }
-  SetFlag(hero.key);
+  SetFlag(kHeroes[index].key);
   ShowLocked(false);
-  if (hero.price > 0) kl::Prefs::SetInt(PrefKeys::coins, coins - hero.price);
+  if (price > 0) kl::Prefs::SetInt(PrefKeys::coins, coins - price);
   return Purchase::Bought;
 }

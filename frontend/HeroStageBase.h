@@ -30,7 +30,8 @@ class HeroStageBase : public kl::Component {
   }
 
  protected:
-  enum class Purchase { Bought, TooFewCoins, NoSuchHero };
+  // NoPrice: the economy did not load (logged); nothing changes.
+  enum class Purchase { Bought, TooFewCoins, NoSuchHero, NoPrice };
 
   static void Switch(const kl::Ref<kl::GameObject>& object, bool on) {
     if (object) object->SetActive(on);
@@ -45,6 +46,6 @@ class HeroStageBase : public kl::Component {
   // chosen (the reverse).
   virtual void ShowLocked(bool locked);
   // Buys the hero on display: the free hero is simply marked owned; another is bought when
-  // `coins` covers its price, which is deducted. Either way the buttons follow.
+  // `coins` covers its price (the economy's), which is deducted. Either way the buttons follow.
   Purchase Buy();
 };

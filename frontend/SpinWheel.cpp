@@ -80,9 +80,14 @@ std::optional<kl::Time::UtcClock::time_point> SpinWheel::StoredSpinTime() const 
   return moment;
 }
 
+kl::Time::UtcClock::duration SpinWheel::WaitTime() {
+  const Economy* economy = Economy::Get();
+  return std::chrono::hours(economy ? economy->wheel.everyHours : 0);
+}
+
 void SpinWheel::CheckSpinAvailability() {
   auto last = StoredSpinTime();
-  if (last && kl::Time::UtcNow() - *last < std::chrono::hours(WaitHours)) {
+  if (last && kl::Time::UtcNow() - *last < WaitTime()) {
     DisableFreeSpin();
   } else {
     EnableFreeSpin();
@@ -108,7 +113,7 @@ void SpinWheel::DisableFreeSpin() {
 
 kl::Time::UtcClock::duration SpinWheel::GetRemainingTime() const {
   auto now = kl::Time::UtcNow();
-  auto left = std::chrono::hours(WaitHours) - (now - StoredSpinTime().value_or(now));
+  auto left = WaitTime() - (now - StoredSpinTime().value_or(now));
   return left > kl::Time::UtcClock::duration::zero() ? left : kl::Time::UtcClock::duration::zero();
 }
 
@@ -182,7 +187,8 @@ int SpinWheel::GetCurrentSegment() const {
 
 void SpinWheel::ClaimReward(int segment) {
   bool known = segment >= 0 && segment < kSegments;
-  CoinAmount = known ? kPrizes[static_cast<size_t>(segment)] : 0;
+  const Economy* economy = known ? Economy::Get() : nullptr;
+  CoinAmount = economy ? economy->wheel.prizes[static_cast<size_t>(segment)] : 0;
   kl::Log::Info(known ? "You won " + std::to_string(CoinAmount) + " coins!"
                       : std::string("No reward, try again!"));
   if (CoinManager::Instance->Get()) {

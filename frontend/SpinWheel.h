@@ -9,10 +9,10 @@
 // again when the countdown runs out, when the wheel is enabled 8 hours after the last spin, or
 // when the ad for a spin pays. The only stored state is "LastSpinTime", the UTC moment the last
 // spin began turning.
-#include <array>
 #include <memory>
 #include <optional>
 
+#include "core/Economy.h"
 #include "core/PrefKeys.h"
 #include "platform/audio.h"
 #include "platform/component.h"
@@ -42,12 +42,10 @@ class SpinWheel : public kl::Component {
   int CoinAmount = 0;     ///< the prize being paid; 0 between payouts
 
   static constexpr const char* LastSpinTimeKey = PrefKeys::LastSpinTime;
-  static constexpr int WaitHours = 8;  ///< hours between free spins
-  static constexpr int kSegments = 10;
-  static constexpr float kSegmentDegrees = 36;
-  // Coins paid per segment, segment 0 covering 0-36 degrees of the wheel's z rotation.
-  static constexpr std::array<int, kSegments> kPrizes = {100,  200,  300,  500,  800,
-                                                         1000, 1200, 1500, 2000, 4000};
+  // The hours between free spins and the coins of each segment (segment 0 covering 0-36 degrees
+  // of the wheel's z rotation) are the economy's (core/Economy.h).
+  static constexpr int kSegments = static_cast<int>(Economy::kWheelSegments);
+  static constexpr float kSegmentDegrees = 360.0f / kSegments;
 
   // The wheel enabled last.
   static inline kl::Static<kl::Ref<SpinWheel>> Instance;
@@ -82,6 +80,8 @@ class SpinWheel : public kl::Component {
  private:
   // The countdown from `remaining`, one step per second of game time.
   kl::Routine UpdateTimer(kl::Time::UtcClock::duration remaining);
+  // The time between free spins; none when the economy did not load (logged).
+  static kl::Time::UtcClock::duration WaitTime();
   // The stored moment of the last spin; none when absent or unreadable (with an error line).
   std::optional<kl::Time::UtcClock::time_point> StoredSpinTime() const;
   void PlayOnce(const std::shared_ptr<kl::AudioClip>& clip);

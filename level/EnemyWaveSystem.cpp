@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/AdsManager.h"
+#include "core/Economy.h"
 #include "core/PrefKeys.h"
 #include "frontend/MainMenu.h"
 #include "level/EnemyActions.h"
@@ -197,7 +198,9 @@ kl::Routine EnemyWaveSystem::LevelCompleteRoutine() {
 
   menu = Menu();
   if (menu && menu->congratulationimage) menu->congratulationimage->SetActive(false);
-  kl::Prefs::SetInt(PrefKeys::coins, kl::Prefs::GetInt(PrefKeys::coins) + LevelReward);
+  if (const Economy* economy = Economy::Get()) {
+    kl::Prefs::SetInt(PrefKeys::coins, kl::Prefs::GetInt(PrefKeys::coins) + economy->levelReward);
+  }
 
   if ((ui = kl::FindObjectOfType<UIManager>())) ui->ShowMenu("LevelComplete");
   AdsManager::Instance()->HideAdmobBannerTop();

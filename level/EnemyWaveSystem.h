@@ -38,8 +38,6 @@ class EnemyWaveSystem : public kl::Component {
   bool loadNewLevel = false;                 ///< on completion load levelName instead of the reward
   std::string levelName;                     ///< scene to load when loadNewLevel is set
 
-  // Coins a completed level pays.
-  static constexpr int LevelReward = 1000;
   // The controller that ran last.
   static inline kl::Static<kl::Ref<EnemyWaveSystem>> Instance;
 

@@ -36,6 +36,10 @@ class TextAsset : public Asset {
 class DataAsset : public Asset {
  public:
   static constexpr const char* kAssetFolder = "data";
+  // After the file's fields are read: the first value that reads as its kind but that this
+  // asset cannot use, as "<JSON pointer>: <reason>" ("/prizes: expected 10 entries, found 9");
+  // empty when all are usable. A non-empty answer fails the load with that place and reason.
+  virtual std::string Check() const { return {}; }
 };
 
 // An object template: instantiated into the scene by Instantiate (scene.h).

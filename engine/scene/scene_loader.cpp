@@ -355,7 +355,11 @@ namespace {
           r.Fail("/type", "unknown data asset type " + JsonText(j["type"]));
         } else {
           asset.reset(type->createAsset());
-          if (!ReadFields(*type, asset.get(), j, nullptr, "", error, {"type"})) r.FailPlaced(error);
+          if (!ReadFields(*type, asset.get(), j, nullptr, "", error, {"type"})) {
+            r.FailPlaced(error);
+          } else if (auto* data = dynamic_cast<const DataAsset*>(asset.get())) {
+            if (std::string unusable = data->Check(); !unusable.empty()) r.FailPlaced(unusable);
+          }
         }
       }
       if (!r.Ok()) {

@@ -17,6 +17,8 @@
 #include "platform/scene.h"
 #include "platform/transform.h"
 #include "platform/ui_controls.h"
+#include "platform/ui_graphic.h"
+#include "support/economy_file.h"
 #include "support/test_world.h"
 
 namespace {
@@ -135,6 +137,31 @@ TEST_F(SelectionPrefabsTest, EachAbilityLockBuysItsOwnAbility) {
     EXPECT_EQ(OnlyOp(screen->Abilitieslockbtn[k], screen), "buyanimation" + std::to_string(k + 1));
   EXPECT_TRUE(screen->abilityenoughtcoinspanel);
   ExpectButtonsResolve(root);
+}
+
+// The label of a lock button (the one Text below it).
+std::string LockLabel(const kl::Ref<kl::GameObject>& lock) {
+  auto texts = lock->GetComponentsInChildren<kl::Text>(true);
+  return texts.size() == 1 ? texts[0]->text : "(" + std::to_string(texts.size()) + " texts)";
+}
+
+TEST_F(SelectionPrefabsTest, EachLockSaysThePriceOfTheEconomyFile) {
+  kl::GameObject* abilities = Spawn("AbilityPanel");
+  auto* screen = abilities->GetComponent<AnimationAbility>();
+  const char* shown[] = {
+      "1. UPPERCUT\nLOCKED\n6,000 coins",     "2. WHIRLWIND\nLOCKED\n12,000 coins",
+      "3. GROUND SLAM\nLOCKED\n18,000 coins", "4. FLYING KNEE\nLOCKED\n24,000 coins",
+      "5. RUSH\nLOCKED\n30,000 coins",        "6. ENERGY BALL\nLOCKED\n32,000 coins"};
+  for (size_t k = 0; k < 6; ++k)
+    EXPECT_EQ(LockLabel(screen->Abilitieslockbtn[k]), shown[k]);
+
+  nlohmann::json economy = kl::test::EconomyFile::Game();
+  economy["environments"][1]["price"] = 12345;
+  kl::test::EconomyFile file(economy);
+  auto* sel = Spawn("EnvironmentSelection")->GetComponent<CharSelection>();
+  EXPECT_EQ(LockLabel(sel->lockEnviromentbtn[0]), "LOCKED\n10,000 coins\nTAP TO BUY");
+  EXPECT_EQ(LockLabel(sel->lockEnviromentbtn[1]), "LOCKED\n12,345 coins\nTAP TO BUY");
+  EXPECT_EQ(world.ErrorLines().size(), 0u);
 }
 
 TEST_F(SelectionPrefabsTest, EveryMenuControlNamesAnOperationOfTheMenu) {

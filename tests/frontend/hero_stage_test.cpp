@@ -1,7 +1,9 @@
 // The hero stage and its two reduced variants: browsing, prices, buying at exactly the price and
-// one coin short, the watch-ad grant that lasts one visit, and choosing the hero to play.
+// one coin short, prices that follow the economy file, the watch-ad grant that lasts one visit, and
+// choosing the hero to play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "support/ad_screen.h"
+#include "support/economy_file.h"
 #include "support/test_world.h"
 
 namespace {
@@ -153,6 +156,35 @@ TEST_F(HeroStageTest, AHeroIsBoughtAtExactlyItsPriceAndNotOneCoinShort) {
     EXPECT_FALSE(OffersLocked());
     EXPECT_FALSE(On(stage->UnoughCoinsPanel));
   }
+}
+
+TEST_F(HeroStageTest, ThePriceTagAndTheChargeFollowTheEconomyFile) {
+  nlohmann::json economy = kl::test::EconomyFile::Game();
+  economy["heroes"][3]["price"] = 1234567;
+  kl::test::EconomyFile file(economy);
+  ShowHero(3);
+  EXPECT_EQ(stage->Price->text, "1,234,567");
+  kl::Prefs::SetInt(PrefKeys::coins, 1234566);
+  stage->BuyPlayer();
+  EXPECT_FALSE(IsFlagSet(PrefKeys::UnlockPlayer4)) << "the game's price of 18,000 is not charged";
+  kl::Prefs::SetInt(PrefKeys::coins, 1234600);
+  stage->BuyPlayer();
+  EXPECT_TRUE(IsFlagSet(PrefKeys::UnlockPlayer4));
+  EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 33);
+}
+
+TEST_F(HeroStageTest, WithoutAReadableEconomyNothingIsSoldAndTheFileIsNamed) {
+  kl::test::EconomyFile file(std::string(R"({"type": "Economy", "heroes": []})"));
+  ShowHero(1);
+  kl::Prefs::SetInt(PrefKeys::coins, 100000);
+  stage->BuyPlayer();
+  EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 100000);
+  EXPECT_FALSE(IsFlagSet(PrefKeys::UnlockPlayer2));
+  EXPECT_FALSE(On(stage->UnoughCoinsPanel));
+  auto errors = world.ErrorLines();
+  EXPECT_NE(std::find(errors.begin(), errors.end(),
+                      file.Path() + ": /heroes: expected 6 entries, found 0"),
+            errors.end());
 }
 
 TEST_F(HeroStageTest, ALockedHeroLeftOnDisplayIsStillLockedOnReturn) {

@@ -1,6 +1,6 @@
 // The spin wheel as the player meets it in the game's own menu: which prize each angle pays,
-// the 8-hour clock on the device's UTC clock, a whole spin from the button to the payout, and
-// the spin paid by a rewarded ad.
+// the 8-hour clock on the device's UTC clock, both as the economy file says, a whole spin from the
+// button to the payout, and the spin paid by a rewarded ad.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "support/ad_screen.h"
+#include "support/economy_file.h"
 #include "support/test_world.h"
 
 namespace {
@@ -110,6 +111,21 @@ TEST_F(SpinWheelTest, ASegmentOutsideTheTablePaysNothing) {
   wheel->ClaimReward(10);
   EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 0);
   EXPECT_EQ(LinesEqual("No reward, try again!"), 1);
+}
+
+TEST_F(SpinWheelTest, ThePrizesAndTheWaitAreTheEconomyFiles) {
+  nlohmann::json economy = kl::test::EconomyFile::Game();
+  economy["wheel"]["prizes"][5] = 777;
+  economy["wheel"]["everyHours"] = 2;
+  kl::test::EconomyFile file(economy);
+  StoreSpin(kNow - 1h);
+  Open();
+  EXPECT_FALSE(FreeSpinOffered());
+  EXPECT_EQ(wheel->TimerText->text, "01:00:00");
+  SetAngle(180);
+  wheel->ClaimReward(wheel->GetCurrentSegment());
+  EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 777);
+  EXPECT_EQ(LinesEqual("You won 777 coins!"), 1);
 }
 
 struct ClockCase {

@@ -139,8 +139,10 @@ def gnuplot(script):
 def plot_levels(out, table):
     """One PNG per figure: the level within its mode against the figure, a line per mode."""
     data = out / "levels.dat"
+    # gnuplot counts only blocks that hold points, so only the modes played are written.
+    played = [m for m in MODES if any(e["mode"] == m for e in table)]
     with open(data, "w") as f:
-        for mode in MODES:
+        for mode in played:
             f.write(f"# mode {mode}\n")
             for e in (e for e in table if e["mode"] == mode):
                 f.write(" ".join(str(e[k]) for k in ["level"] + [m for m, _ in METRICS]) + "\n")
@@ -151,7 +153,7 @@ def plot_levels(out, table):
         lines = ", ".join(
             f"'{data}' index {i} using ($1-{(m - 1) * LEVELS_PER_MODE}+1):{column} "
             f"with linespoints title 'mode {m}'"
-            for i, m in enumerate(MODES) if any(e["mode"] == m for e in table))
+            for i, m in enumerate(played))
         gnuplot(f"set terminal pngcairo size 720,400\nset output '{out / name}'\n"
                 f"set title '{label} by level'\nset xlabel 'level of the mode'\n"
                 f"set ylabel '{label}'\nset key top left\nset grid\nset xrange [0:21]\n"
@@ -198,32 +200,29 @@ def hero_figures(assets):
     return heroes
 
 
-def economy(path, table):
-    """Coins a player earns against what there is to buy. The level reward is what the runs were
-    paid; prices, wheel prizes and ad rewards come from the economy file. Returns its figures,
-    the names of those it lacks and the levels that were cleared."""
-    cleared = [e for e in table if e["cleared"]]
+def economy(path):
+    """The game's economy file (the one the store, the wheel, the level's end and the ad rewards
+    read): its figures and the names of those it lacks."""
     data = load_json(path) or {}
-    missing = []
-    for key, what in (("heroes", "hero prices"), ("environments", "environment prices"),
-                      ("abilities", "ability prices"), ("wheel", "the spin wheel's prizes"),
-                      ("adRewards", "the rewarded ads' payouts")):
-        if key not in data:
-            missing.append(what)
-    return data, missing, cleared
+    missing = [what for key, what in (
+        ("levelReward", "the level reward"), ("heroes", "hero prices"),
+        ("environments", "environment prices"), ("abilities", "ability prices"),
+        ("wheel", "the spin wheel's prizes"), ("adRewards", "the rewarded ads' payouts"))
+        if key not in data]
+    return data, missing
 
 
-def economy_rows(data, level_reward, level_seconds):
+def economy_rows(data, level_seconds):
     """For each purchase, after how many levels and hours of play its price is in reach: by
-    level rewards alone, and with the wheel's expected prize every `everyHours` and one rewarded
-    ad a level added."""
+    level rewards alone, and with the wheel's expected prize every `everyHours` (its segments
+    are equal, so the mean prize) and the end-of-level ad (DoubleUpCoins) of every level
+    added."""
+    level_reward = data.get("levelReward", 0)
     wheel = data.get("wheel", {})
     prizes = wheel.get("prizes", [])
-    weight = sum(p.get("weight", 1) for p in prizes)
-    wheel_ev = sum(p["coins"] * p.get("weight", 1) for p in prizes) / weight if weight else 0
+    wheel_ev = mean(prizes) if prizes else 0
     wheel_hours = wheel.get("everyHours")
-    ads = [a["coins"] for a in data.get("adRewards", []) if a.get("coins")]
-    ad_per_level = max(ads) if ads else 0
+    ad_per_level = data.get("adRewards", {}).get("DoubleUpCoins", 0)
     per_hour_levels = 3600 / level_seconds if level_seconds else 0
     per_hour_all = (per_hour_levels * (level_reward + ad_per_level)
                     + (wheel_ev / wheel_hours if wheel_hours else 0))
@@ -231,6 +230,8 @@ def economy_rows(data, level_reward, level_seconds):
     for kind in ("heroes", "environments", "abilities"):
         for item in data.get(kind, []):
             price = item["price"]
+            if not price:
+                continue
             hours_levels = price / (per_hour_levels * level_reward) if level_reward else math.inf
             hours_all = price / per_hour_all if per_hour_all else math.inf
             rows.append({"kind": kind, "name": item["name"], "price": price,
@@ -252,10 +253,14 @@ def plot_economy(out, rows, summary):
     reach = [r["hours"] for r in rows if math.isfinite(r["hours"])]
     hours = max(reach) * 1.2 if reach else 1
     coins = f"[0:{max(r['price'] for r in rows) * 1.3}]" if rows else "[0:*]"
+    # Purchases of one price share a line and a label, so their names do not overprint.
+    names = {}
+    for r in rows:
+        names.setdefault(r["price"], []).append(r["name"])
     prices = "".join(
-        f"set arrow from 0,{r['price']} to {hours},{r['price']} nohead dt 2 lw 1.5 lc rgb '#b04040'\n"
-        f"set label '{r['name']}' at {hours * 0.01},{r['price']} offset 0,0.5 font ',8'\n"
-        for r in rows)
+        f"set arrow from 0,{price} to {hours},{price} nohead dt 2 lw 1.5 lc rgb '#b04040'\n"
+        f"set label '{', '.join(named)}' at {hours * 0.01},{price} offset 0,0.5 font ',8'\n"
+        for price, named in names.items())
     gnuplot(f"set terminal pngcairo size 720,400\nset output '{out / 'economy.png'}'\n"
             f"set title 'coins earned against prices'\nset xlabel 'hours of play'\n"
             f"set ylabel 'coins'\nset key bottom right\nset grid\nset xrange [0:{hours}]\n"
@@ -276,16 +281,15 @@ def html_table(rows, fields=None):
     return f"<table><tr>{head}</tr>{body}</table>"
 
 
-def hero_clear_times(rows):
+def hero_clear_times(rows, prices):
     """Each hero's mean clear time and damage taken on the sample levels (the levels some other
-    hero than Hero1 played), and the cheaper heroes it is strictly worse than: slower and hurt
-    more on average. The heroes' prices are not in the data files, so the stage's order (Hero1
-    first, free) stands for the order of their prices."""
+    hero than Hero1 played), and the cheaper heroes (by the economy's `prices`) it is strictly
+    worse than: slower and hurt more on average."""
     levels = sorted({r["level"] for r in rows if r["hero"] != "Hero1"})
     sample = [r for r in rows if r["level"] in levels]
     table = []
-    for hero in sorted({r["hero"] for r in sample}):
-        entry = {"hero": hero}
+    for hero in sorted({r["hero"] for r in sample}, key=lambda h: (prices.get(h, 0), h)):
+        entry = {"hero": hero, "price": prices.get(hero, "")}
         for level in levels:
             mine = [r for r in sample if r["hero"] == hero and r["level"] == level]
             lost = sum(r["outcome"] != "completed" for r in mine)
@@ -296,7 +300,8 @@ def hero_clear_times(rows):
         entry["mean clear time"] = round(mean(r["clear_seconds"] for r in mine), 1)
         entry["mean damage taken"] = round(mean(r["damage_taken"] for r in mine), 1)
         entry["strictly worse than"] = " ".join(
-            e["hero"] for e in table if e["mean clear time"] <= entry["mean clear time"]
+            e["hero"] for e in table if e["price"] != entry["price"]
+            and e["mean clear time"] <= entry["mean clear time"]
             and e["mean damage taken"] <= entry["mean damage taken"]) or "none"
         table.append(entry)
     return table
@@ -332,14 +337,14 @@ def write_report(args, rows, wall):
     write_csv(out / "levels.csv", list(table[0]) if table else ["level"], table)
     plots = plot_levels(out, table)
     heroes = hero_figures(args.assets)
-    data, missing, cleared = economy(args.economy or Path(args.assets) / "data" / "Economy.json",
-                                     table)
+    data, missing = economy(args.economy or Path(args.assets) / "data" / "Economy.json")
+    level_seconds = mean(e["clear_seconds"] for e in table if e["cleared"])
+    econ_rows, summary = economy_rows(data, level_seconds)
     paid = [r["coins_earned"] for r in default if r["outcome"] == "completed"]
-    level_reward = round(mean(paid)) if paid else 0
-    level_seconds = mean(e["clear_seconds"] for e in cleared)
-    econ_rows, summary = economy_rows(data, level_reward, level_seconds)
+    summary["paid_per_cleared_run"] = round(mean(paid)) if paid else "none cleared"
     write_csv(out / "economy.csv", list(econ_rows[0]) if econ_rows else ["kind"], econ_rows)
     econ_plot = plot_economy(out, econ_rows, summary)
+    prices = {h["name"]: h["price"] for h in data.get("heroes", [])}
     missing_text = ("<p>Missing from the game's data files: "
                     + html.escape(", ".join(missing)) + ".</p>") if missing else ""
     images = "".join(f'<h3>{html.escape(label)}</h3><img src="{name}" alt="{html.escape(label)}">'
@@ -356,7 +361,7 @@ Raw figures: <a href="runs.csv">runs.csv</a>; per level: <a href="levels.csv">le
 <h2>Does difficulty rise?</h2>{html_table(rising(table))}
 <h2>Plots</h2>{images}
 <h2>Heroes</h2>{html_table(heroes)}
-<h3>Clear time and damage taken per hero</h3>{html_table(hero_clear_times(rows))}
+<h3>Clear time and damage taken per hero</h3>{html_table(hero_clear_times(rows, prices))}
 <h2>Economy</h2>{html_table([summary])}{missing_text}
 {html_table(econ_rows)}<p><a href="economy.csv">economy.csv</a></p>
 <img src="{econ_plot}" alt="coins against prices">
@@ -371,7 +376,10 @@ def main():
     parser.add_argument("--assets", default="assets")
     parser.add_argument("--economy", help="prices and prizes (default ASSETS/data/Economy.json)")
     parser.add_argument("--out", default="report")
-    parser.add_argument("--seeds", type=int, default=3)
+    # One run's damage taken varies by a third to a half of its mean: with ten seeds a level's
+    # mean moves by about 13% between sets of seeds, and the report still takes under five
+    # minutes on two cores.
+    parser.add_argument("--seeds", type=int, default=10)
     parser.add_argument("--levels", type=level_range, default=list(range(60)))
     parser.add_argument("--hero-levels", type=int_list, default=[5, 19, 30, 50],
                         help="levels every hero plays once (comma-separated; empty: none)")

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Runs the play-test report on two levels with one seed and checks what it wrote: a row per
-run in the raw CSV, a row per level in the level table and the page, the plots, the heroes,
-and the purchases of a fixture economy in reach after the levels its prices need."""
+"""Runs the play-test report on two levels of the second mode (so the plots hold no line of the
+first) with one seed and checks what it wrote: a row per run in the raw CSV, a row per level in
+the level table and the page, the plots, the heroes, and the purchases of a fixture economy (in
+the game's schema) in reach after the levels its prices need."""
 
 import csv
 import subprocess
@@ -11,8 +12,8 @@ from pathlib import Path
 binary, assets, out = sys.argv[1], sys.argv[2], Path(sys.argv[3])
 fixture = Path(__file__).parent / "fixtures" / "Economy.json"
 subprocess.run([sys.executable, Path(__file__).parent / "playtest.py", "--binary", binary,
-                "--assets", assets, "--economy", fixture, "--out", out, "--levels", "0-1",
-                "--seeds", "1", "--hero-levels", "1", "--jobs", "2"], check=True)
+                "--assets", assets, "--economy", fixture, "--out", out, "--levels", "20-21",
+                "--seeds", "1", "--hero-levels", "21", "--jobs", "2"], check=True)
 
 problems = []
 
@@ -24,13 +25,13 @@ def expect(ok, what):
 
 runs = list(csv.DictReader(open(out / "runs.csv")))
 played = sorted((r["level"], r["hero"]) for r in runs)
-expect(played == [("0", "Hero1"), ("1", "Hero1")] + [("1", f"Hero{n}") for n in range(2, 7)],
+expect(played == [("20", "Hero1"), ("21", "Hero1")] + [("21", f"Hero{n}") for n in range(2, 7)],
        f"runs.csv holds {played}")
 expect(all(r["outcome"] == "completed" and float(r["clear_seconds"]) > 0 and
            int(r["hits_landed"]) > 0 and r["coins_earned"] == "1000" for r in runs),
        f"a run did not clear, land a hit or earn its reward: {runs}")
 levels = list(csv.DictReader(open(out / "levels.csv")))
-expect([(r["level"], r["runs"]) for r in levels] == [("0", "1"), ("1", "1")],
+expect([(r["level"], r["runs"]) for r in levels] == [("20", "1"), ("21", "1")],
        f"levels.csv holds {levels}")
 page = (out / "index.html").read_text()
 for name in ("clear_seconds", "damage_taken", "hits_landed", "specials_used", "deaths",

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/lib/bot/campaign.h"
+#include "core/Economy.h"
 #include "core/HealthSystem.h"
 #include "core/PrefKeys.h"
 #include "core/UnitState.h"
@@ -132,9 +133,11 @@ bool Bot::FollowProgress() {
   std::string ended;
   if (ScreenActive("GameOver")) ended = "failed";
   const bool sceneLeft = !clearedIn_.empty() && SceneManager::ActiveSceneName() != clearedIn_;
-  const bool paid = Prefs::GetInt(PrefKeys::coins) >= coinsAtStart_ + EnemyWaveSystem::LevelReward;
-  if (!clearedIn_.empty() && (ScreenActive("LevelComplete") || sceneLeft || paid)) {
-    ended = "completed";
+  if (!clearedIn_.empty()) {
+    const Economy* economy = Economy::Get();
+    const bool paid =
+        economy && Prefs::GetInt(PrefKeys::coins) >= coinsAtStart_ + economy->levelReward;
+    if (ScreenActive("LevelComplete") || sceneLeft || paid) ended = "completed";
   }
   if (ended.empty()) return true;
   outcome = ended;
