@@ -11,6 +11,8 @@ namespace kl::render {
 namespace {
 
 constexpr float kAxisMax = 32767.0f;
+// A trigger pulled further than this (0..1) holds its button.
+constexpr float kTriggerPulled = 0.5f;
 
 void QueueBoth(engine::DeviceControls& controls, KeyCode key, bool down) {
   engine::InputDevice::Get().QueueKey(key, down);
@@ -65,6 +67,31 @@ std::optional<KeyCode> DeviceInput::KeyOf(SDL_Keycode key) {
       return KeyCode::RightControl;
     default:
       return std::nullopt;
+  }
+}
+
+void DeviceInput::SetPadButton(SDL_JoystickID pad, KeyCode button, bool down) {
+  std::set<KeyCode>& held = padButtons_[pad];
+  if (down == held.contains(button)) return;
+  if (down) {
+    held.insert(button);
+  } else {
+    held.erase(button);
+  }
+  QueueBoth(controls_, button, down);
+}
+
+void DeviceInput::ReleasePad(SDL_JoystickID pad) {
+  if (auto it = padButtons_.find(pad); it != padButtons_.end()) {
+    for (KeyCode button : it->second)
+      QueueBoth(controls_, button, false);
+    padButtons_.erase(it);
+  }
+  if (pads_.empty() && (stick_.x != 0 || stick_.y != 0)) {
+    stick_ = {};
+    engine::InputDevice::Get().SetAxis("Joypad Left-Right", 0);
+    engine::InputDevice::Get().SetAxis("Joypad Up-Down", 0);
+    controls_.SetStick(stick_);
   }
 }
 
@@ -141,20 +168,31 @@ void DeviceInput::Handle(const SDL_Event& e, int screenHeight) {
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
       if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+        Log::Info(std::string("game controller disconnected: ") +
+                  SDL_GameControllerName(it->second));
         SDL_GameControllerClose(it->second);
         pads_.erase(it);
+        ReleasePad(e.cdevice.which);
       }
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (e.cbutton.button < 12)
-        QueueBoth(
-            controls_,
+      if (e.cbutton.button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+        SetPadButton(
+            e.cbutton.which,
             static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + e.cbutton.button),
             e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION: {
       float value = static_cast<float>(e.caxis.value) / kAxisMax;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+          e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        KeyCode trigger = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                              ? KeyCode::JoystickButton15
+                              : KeyCode::JoystickButton16;
+        SetPadButton(e.caxis.which, trigger, value > kTriggerPulled);
+        break;
+      }
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
         stick_.x = value;
         engine::InputDevice::Get().SetAxis("Joypad Left-Right", value);
