@@ -166,6 +166,15 @@ void DeviceInput::Handle(const SDL_Event& e, int screenHeight) {
         Log::Error(std::string("a game controller cannot be opened: ") + SDL_GetError());
       }
       break;
+    case SDL_JOYDEVICEADDED:
+      // Game controllers also arrive as controller devices, above.
+      if (!SDL_IsGameController(e.jdevice.which)) {
+        const char* name = SDL_JoystickNameForIndex(e.jdevice.which);
+        Log::Info(std::string("a joystick that SDL's game-controller database does not map is "
+                              "not used: ") +
+                  (name ? name : "(no name)"));
+      }
+      break;
     case SDL_CONTROLLERDEVICEREMOVED:
       if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
         Log::Info(std::string("game controller disconnected: ") +

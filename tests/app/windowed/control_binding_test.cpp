@@ -218,6 +218,7 @@ TEST_F(ControlBindingTest, APadPluggedInWalksAndPunchesAndLetsGoWhenUnplugged) {
     ASSERT_NE(pad, nullptr) << SDL_GetError();
     frame();
     EXPECT_TRUE(Log::Contains("game controller connected: "));
+    EXPECT_FALSE(Log::Contains("does not map"));
 
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
     frame();
@@ -245,6 +246,23 @@ TEST_F(ControlBindingTest, APadPluggedInWalksAndPunchesAndLetsGoWhenUnplugged) {
     EXPECT_EQ(Dir().x, 0);
   }
   InputEvents::onCombatInputEvent->Unsubscribe(this);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+TEST_F(ControlBindingTest, AJoystickWithoutAGameControllerMappingIsNamedAndLeftAlone) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  {
+    render::DeviceInput input(binding_);
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_WHEEL, 2, 3, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      input.Handle(e, 720);
+    EXPECT_TRUE(
+        Log::Contains("a joystick that SDL's game-controller database does not map is not used"));
+    EXPECT_FALSE(Log::Contains("game controller connected"));
+    SDL_JoystickDetachVirtual(index);
+  }
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
