@@ -70,22 +70,30 @@ std::optional<KeyCode> DeviceInput::KeyOf(SDL_Keycode key) {
   }
 }
 
+bool DeviceInput::AnyPadHolds(KeyCode button) const {
+  for (const auto& [id, held] : padButtons_)
+    if (held.contains(button)) return true;
+  return false;
+}
+
 void DeviceInput::SetPadButton(SDL_JoystickID pad, KeyCode button, bool down) {
   std::set<KeyCode>& held = padButtons_[pad];
   if (down == held.contains(button)) return;
+  bool wasHeld = AnyPadHolds(button);
   if (down) {
     held.insert(button);
   } else {
     held.erase(button);
   }
-  QueueBoth(controls_, button, down);
+  if (AnyPadHolds(button) != wasHeld) QueueBoth(controls_, button, down);
 }
 
 void DeviceInput::ReleasePad(SDL_JoystickID pad) {
   if (auto it = padButtons_.find(pad); it != padButtons_.end()) {
-    for (KeyCode button : it->second)
-      QueueBoth(controls_, button, false);
+    std::set<KeyCode> held = std::move(it->second);
     padButtons_.erase(it);
+    for (KeyCode button : held)
+      if (!AnyPadHolds(button)) QueueBoth(controls_, button, false);
   }
   if (pads_.empty() && (stick_.x != 0 || stick_.y != 0)) {
     stick_ = {};

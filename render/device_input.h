@@ -37,8 +37,10 @@ class DeviceInput {
  private:
   Vector2 MousePosition(int x, int y, int screenHeight) const;
   int FingerSlot(SDL_FingerID finger, bool add);
-  // A pad's button changed (repeats of its state are dropped).
+  // A pad's button changed (repeats of its state are dropped). With several pads, a button is
+  // held while any of them holds it.
   void SetPadButton(SDL_JoystickID pad, KeyCode button, bool down);
+  bool AnyPadHolds(KeyCode button) const;
   // Releases what an unplugged pad held (the stick once no pad is left).
   void ReleasePad(SDL_JoystickID pad);
 
