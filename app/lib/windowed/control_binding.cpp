@@ -5,6 +5,7 @@
 #include "app/lib/touch_controls.h"
 #include "core/ControlBindings.h"
 #include "engine/input/pointer_input.h"
+#include "frontend/ControlsPage.h"
 #include "platform/scene.h"
 #include "platform/ui_rect.h"
 #include "player/input/InputManager.h"
@@ -36,6 +37,10 @@ std::optional<INPUTACTION> ControlBinding::ActionOf(KeyCode key) {
 }
 
 void ControlBinding::SetKey(KeyCode key, bool down) {
+  // A key pressed for the controls page to bind plays nothing: the page may lie over the
+  // on-screen controls (settings opened from the pause panel), and a press where a control
+  // lies would reach the page's buttons instead.
+  if (down && ControlsPage::TakesKeys()) return;
   keys_[key] = down;
   if (down) TouchControlsVisibility::SetHidden(true);
 }

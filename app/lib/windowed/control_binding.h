@@ -23,7 +23,8 @@ class ControlBinding final : public engine::DeviceControls {
   // The first pointer id the binding uses (touches count from 0, the mouse is -1).
   static constexpr int kFirstPointerId = 1000;
 
-  // A key or pad button went down or up (pad buttons as JoystickButton0..).
+  // A key or pad button went down or up (pad buttons as JoystickButton0..). A press while the
+  // controls page waits for a key to bind is not played.
   void SetKey(KeyCode key, bool down) override;
   // The pad's left stick, each axis -1..1, +y up.
   void SetStick(Vector2 stick) override;

@@ -10,6 +10,7 @@
 #include "core/ControlBindings.h"
 #include "core/InputEvents.h"
 #include "engine/input/pointer_input.h"
+#include "frontend/ControlsPage.h"
 #include "platform/game_object.h"
 #include "platform/ui_events.h"
 #include "platform/ui_graphic.h"
@@ -193,6 +194,19 @@ TEST_F(ControlBindingTest, KeysFollowTheBindingsTheyWereGiven) {
   Step();
   EXPECT_TRUE(Pressed("/Canvas/Punch"));
   EXPECT_NEAR(Dir().x, 1, 1e-4);
+}
+
+TEST_F(ControlBindingTest, AKeyPressedForTheControlsPageToBindPlaysNothing) {
+  auto* page = GameObject::Create("ControlsPage")->AddComponent<ControlsPage>();
+  page->Listen(static_cast<int>(ControlAction::Kick));
+  binding_.SetKey(KeyCode::Z, true);
+  Step();
+  EXPECT_FALSE(Pressed("/Canvas/Punch"));
+  binding_.SetKey(KeyCode::Z, false);
+  page->gameObject().SetActive(false);
+  binding_.SetKey(KeyCode::Z, true);
+  Step();
+  EXPECT_TRUE(Pressed("/Canvas/Punch")) << "once the page no longer waits";
 }
 
 // A game pad through SDL's game-controller layer, as SDL's virtual pad: plugged in while the
