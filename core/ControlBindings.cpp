@@ -1,5 +1,6 @@
 #include "core/ControlBindings.h"
 
+#include <set>
 #include <string>
 
 #include "core/PrefKeys.h"
@@ -145,20 +146,22 @@ void ControlBindings::Load() {
     b.key = StoredKey(e.keyPref, false, e.defaults.key);
     b.pad = StoredKey(e.padPref, true, e.defaults.pad);
   }
-  // A default that another action's stored binding took stays unbound, as if it had been taken
-  // on this page.
-  auto stored = [](const ActionEntry& e, bool pad) {
-    return kl::Prefs::HasKey(pad ? e.padPref : e.keyPref);
-  };
-  for (const ActionEntry& e : kActionTable) {
-    for (bool pad : {false, true}) {
-      if (stored(e, pad)) continue;
-      KeyCode& key = pad ? bindings[static_cast<size_t>(e.action)].pad
-                         : bindings[static_cast<size_t>(e.action)].key;
-      for (const ActionEntry& other : kActionTable) {
-        const ActionBinding& o = bindings[static_cast<size_t>(other.action)];
-        if (other.action != e.action && stored(other, pad) && (pad ? o.pad : o.key) == key)
-          key = KeyCode::None;
+  // One action per key: stored bindings claim their keys first, in action order, so a default
+  // that a stored binding took stays unbound, as if it had been taken on the controls page. Two
+  // stored bindings of one key (an edited store) keep it for the first, with a log line.
+  std::set<KeyCode> taken;
+  for (bool storedPass : {true, false}) {
+    for (const ActionEntry& e : kActionTable) {
+      for (bool pad : {false, true}) {
+        const char* pref = pad ? e.padPref : e.keyPref;
+        if (kl::Prefs::HasKey(pref) != storedPass) continue;
+        ActionBinding& b = bindings[static_cast<size_t>(e.action)];
+        KeyCode& key = pad ? b.pad : b.key;
+        if (key == KeyCode::None || taken.insert(key).second) continue;
+        if (storedPass)
+          kl::Log::Info(std::string(pref) + " holds " + NameOf(key) +
+                        ", which another action holds: left unbound");
+        key = KeyCode::None;
       }
     }
   }

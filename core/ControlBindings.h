@@ -50,8 +50,10 @@ class ControlBindings {
  public:
   // Reads every binding from the store. A stored name that is not a key of the right device
   // (a keyboard key for the key, a pad button for the pad) falls back to the default with a log
-  // line naming the stored key and the text. Later reads use what was read here; the first read
-  // loads by itself.
+  // line naming the stored key and the text. A key holds one action: a stored binding takes its
+  // key from another action's default, and of two stored bindings of one key the first action
+  // (in ControlAction order) keeps it, with a log line. Later reads use what was read here; the
+  // first read loads by itself.
   static void Load();
   static ActionBinding Of(ControlAction action);
   static ActionBinding DefaultOf(ControlAction action);

@@ -98,11 +98,24 @@ TEST(ControlBindingsTest, AKeyTakenByAnotherActionLeavesTheFirstWithoutIt) {
   EXPECT_EQ(ControlBindings::Of(ControlAction::Kick).key, KeyCode::Z);
 }
 
-TEST(ControlBindingsTest, AStoredBindingTakesItsKeyFromAnotherActionsDefault) {
+TEST(ControlBindingsTest, AStoredKeyHoldsOneActionOnly) {
   kl::test::TestWorld world;
   kl::Prefs::SetText("controls.key.kick", "Z");
-  EXPECT_EQ(ControlBindings::Of(ControlAction::Punch).key, KeyCode::None);
+  EXPECT_EQ(ControlBindings::Of(ControlAction::Punch).key, KeyCode::None)
+      << "a stored binding takes its key from another action's default";
   EXPECT_EQ(ControlBindings::ActionOf(KeyCode::Z), ControlAction::Kick);
+  EXPECT_TRUE(world.LogLines().empty());
+
+  // An edited store binding one pad button twice: the first action keeps it.
+  kl::Prefs::SetText("controls.pad.jump", "JoystickButton7");
+  kl::Prefs::SetText("controls.pad.kick", "JoystickButton7");
+  ControlBindings::Load();
+  EXPECT_EQ(ControlBindings::Of(ControlAction::Kick).pad, KeyCode::JoystickButton7);
+  EXPECT_EQ(ControlBindings::Of(ControlAction::Jump).pad, KeyCode::None);
+  EXPECT_EQ(ControlBindings::Of(ControlAction::Special4).pad, KeyCode::None)
+      << "its default taken by the stored ones";
+  EXPECT_TRUE(kl::Log::Contains(
+      "controls.pad.jump holds JoystickButton7, which another action holds: left unbound"));
 }
 
 TEST(ControlBindingsTest, ResetPutsEveryDefaultBackAndForgetsTheStoredOnes) {
