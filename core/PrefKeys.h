@@ -47,6 +47,41 @@ inline constexpr const char* privacy = "privacy";
 inline constexpr const char* LastSpinTime = "LastSpinTime";
 inline constexpr const char* appLaunchCount = "appLaunchCount";
 
+// The controls' bindings: per action, the name of its key and of its pad button (a KeyCode
+// member name, "None" for unbound); absent means the default (ControlBindings).
+inline constexpr const char* controlsKeyWalkUp = "controls.key.walkUp";
+inline constexpr const char* controlsPadWalkUp = "controls.pad.walkUp";
+inline constexpr const char* controlsKeyWalkDown = "controls.key.walkDown";
+inline constexpr const char* controlsPadWalkDown = "controls.pad.walkDown";
+inline constexpr const char* controlsKeyWalkLeft = "controls.key.walkLeft";
+inline constexpr const char* controlsPadWalkLeft = "controls.pad.walkLeft";
+inline constexpr const char* controlsKeyWalkRight = "controls.key.walkRight";
+inline constexpr const char* controlsPadWalkRight = "controls.pad.walkRight";
+inline constexpr const char* controlsKeyPunch = "controls.key.punch";
+inline constexpr const char* controlsPadPunch = "controls.pad.punch";
+inline constexpr const char* controlsKeyKick = "controls.key.kick";
+inline constexpr const char* controlsPadKick = "controls.pad.kick";
+inline constexpr const char* controlsKeyJump = "controls.key.jump";
+inline constexpr const char* controlsPadJump = "controls.pad.jump";
+inline constexpr const char* controlsKeyDefend = "controls.key.defend";
+inline constexpr const char* controlsPadDefend = "controls.pad.defend";
+inline constexpr const char* controlsKeyComboSpecial = "controls.key.comboSpecial";
+inline constexpr const char* controlsPadComboSpecial = "controls.pad.comboSpecial";
+inline constexpr const char* controlsKeySpecial1 = "controls.key.special1";
+inline constexpr const char* controlsPadSpecial1 = "controls.pad.special1";
+inline constexpr const char* controlsKeySpecial2 = "controls.key.special2";
+inline constexpr const char* controlsPadSpecial2 = "controls.pad.special2";
+inline constexpr const char* controlsKeySpecial3 = "controls.key.special3";
+inline constexpr const char* controlsPadSpecial3 = "controls.pad.special3";
+inline constexpr const char* controlsKeySpecial4 = "controls.key.special4";
+inline constexpr const char* controlsPadSpecial4 = "controls.pad.special4";
+inline constexpr const char* controlsKeySpecial5 = "controls.key.special5";
+inline constexpr const char* controlsPadSpecial5 = "controls.pad.special5";
+inline constexpr const char* controlsKeySpecial6 = "controls.key.special6";
+inline constexpr const char* controlsPadSpecial6 = "controls.pad.special6";
+inline constexpr const char* controlsKeyPause = "controls.key.pause";
+inline constexpr const char* controlsPadPause = "controls.pad.pause";
+
 // The text every flag holds when set.
 inline constexpr const char* kFlagSet = "yes";
 

@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include "core/ControlBindings.h"
+#include "frontend/ControlsPage.h"
 #include "platform/input.h"
 #include "platform/transform.h"
 #include "platform/ui_graphic.h"
@@ -48,14 +50,24 @@ void Press(kl::Button& button) {
     call.Run();
 }
 
+// The way back: the keys of pause, and Escape and pad B while no action holds them (by default
+// B defends, so in a level it does not press the pause button as well).
+bool BackPressed() {
+  ActionBinding pause = ControlBindings::Of(ControlAction::Pause);
+  if (Pressed({pause.key, pause.pad})) return true;
+  for (kl::KeyCode k : {kl::KeyCode::Escape, kl::KeyCode::JoystickButton1})
+    if (kl::Input::GetKeyDown(k) && !ControlBindings::ActionOf(k)) return true;
+  return false;
+}
+
 }  // namespace
 
 kl::Vector2 MenuFocus::StepDirection() {
   using kl::KeyCode;
-  if (Pressed({KeyCode::Left})) return {-1, 0};
-  if (Pressed({KeyCode::Right})) return {1, 0};
+  if (Pressed({KeyCode::Left, KeyCode::JoystickButton13})) return {-1, 0};
+  if (Pressed({KeyCode::Right, KeyCode::JoystickButton14})) return {1, 0};
   if (Pressed({KeyCode::Up, KeyCode::JoystickButton11})) return {0, 1};
-  if (Pressed({KeyCode::Down})) return {0, -1};
+  if (Pressed({KeyCode::Down, KeyCode::JoystickButton12})) return {0, -1};
   kl::Vector2 stick{kl::Input::GetAxis("Joypad Left-Right"), kl::Input::GetAxis("Joypad Up-Down")};
   bool held = std::fabs(stick.x) >= stickThreshold || std::fabs(stick.y) >= stickThreshold;
   bool began = held && !stickHeld_;
@@ -66,10 +78,10 @@ kl::Vector2 MenuFocus::StepDirection() {
 }
 
 void MenuFocus::Update() {
+  if (ControlsPage::TakesKeys()) return;
   kl::Vector2 step = StepDirection();
   bool press = Pressed({kl::KeyCode::Return, kl::KeyCode::JoystickButton0});
-  bool back =
-      Pressed({kl::KeyCode::Escape, kl::KeyCode::JoystickButton1, kl::KeyCode::JoystickButton6});
+  bool back = BackPressed();
   if (step.x == 0 && step.y == 0 && !press && !back) return;
 
   kl::GameObject& root = transform().Root().gameObject();

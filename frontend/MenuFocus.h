@@ -1,15 +1,17 @@
 #pragma once
-// Keyboard and game-pad use of the interface: the arrow keys, the pad's stick or its d-pad up
+// Keyboard and game-pad use of the interface: the arrow keys, the pad's stick or its d-pad
 // move a visible focus between the buttons the player can see, Return or pad A presses the
-// focused button, and Escape, pad B or pad Start press the button marked as the way back on
-// the frontmost panel (in a level, the pause button). A button counts as seen when it is active,
+// focused button, and the keys bound to pause (Escape and pad Start unless rebound), and Escape
+// and pad B while no action holds them, press the button marked as the way back on the
+// frontmost panel (in a level, the pause button). While the controls page waits for a key to
+// bind, the focus takes no keys. A button counts as seen when it is active,
 // interactable and no later-drawn graphic that takes the pointer covers its centre. Sits in the
 // interface hierarchy and looks at every button under that hierarchy's root.
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/ui_controls.h"
 
-// Marks the button that Escape, pad B and pad Start press while it is seen.
+// Marks the button that the way back presses while it is seen.
 class MenuBackButton : public kl::Component {
   KL_TYPE(MenuBackButton)
 };

@@ -9,6 +9,10 @@
 
 namespace kl {
 
+// Keys, then the game pad's buttons in the game-controller layout: JoystickButton0 A (south),
+// 1 B (east), 2 X (west), 3 Y (north), 4 Back, 5 Guide, 6 Start, 7 and 8 the left and right
+// stick pressed, 9 and 10 the left and right shoulder, 11-14 the d-pad up, down, left and
+// right, 15 and 16 the left and right trigger pulled past half way.
 enum class KeyCode : int32_t {
   None,
   Left,
@@ -84,6 +88,11 @@ enum class KeyCode : int32_t {
   JoystickButton9,
   JoystickButton10,
   JoystickButton11,
+  JoystickButton12,
+  JoystickButton13,
+  JoystickButton14,
+  JoystickButton15,
+  JoystickButton16,
 };
 KL_ENUM(KeyCode, None, Left, Right, Up, Down, Space, Return, Escape, Tab, Backspace, LeftShift,
         RightShift, LeftControl, RightControl, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R,
@@ -91,7 +100,8 @@ KL_ENUM(KeyCode, None, Left, Right, Up, Down, Space, Return, Escape, Tab, Backsp
         Alpha8, Alpha9, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, JoystickButton0,
         JoystickButton1, JoystickButton2, JoystickButton3, JoystickButton4, JoystickButton5,
         JoystickButton6, JoystickButton7, JoystickButton8, JoystickButton9, JoystickButton10,
-        JoystickButton11)
+        JoystickButton11, JoystickButton12, JoystickButton13, JoystickButton14, JoystickButton15,
+        JoystickButton16)
 
 namespace Input {
 // Held during this frame.

@@ -11,6 +11,8 @@ namespace kl::render {
 namespace {
 
 constexpr float kAxisMax = 32767.0f;
+// A trigger pulled further than this (0..1) holds its button.
+constexpr float kTriggerPulled = 0.5f;
 
 void QueueBoth(engine::DeviceControls& controls, KeyCode key, bool down) {
   engine::InputDevice::Get().QueueKey(key, down);
@@ -65,6 +67,39 @@ std::optional<KeyCode> DeviceInput::KeyOf(SDL_Keycode key) {
       return KeyCode::RightControl;
     default:
       return std::nullopt;
+  }
+}
+
+bool DeviceInput::AnyPadHolds(KeyCode button) const {
+  for (const auto& [id, held] : padButtons_)
+    if (held.contains(button)) return true;
+  return false;
+}
+
+void DeviceInput::SetPadButton(SDL_JoystickID pad, KeyCode button, bool down) {
+  std::set<KeyCode>& held = padButtons_[pad];
+  if (down == held.contains(button)) return;
+  bool wasHeld = AnyPadHolds(button);
+  if (down) {
+    held.insert(button);
+  } else {
+    held.erase(button);
+  }
+  if (AnyPadHolds(button) != wasHeld) QueueBoth(controls_, button, down);
+}
+
+void DeviceInput::ReleasePad(SDL_JoystickID pad) {
+  if (auto it = padButtons_.find(pad); it != padButtons_.end()) {
+    std::set<KeyCode> held = std::move(it->second);
+    padButtons_.erase(it);
+    for (KeyCode button : held)
+      if (!AnyPadHolds(button)) QueueBoth(controls_, button, false);
+  }
+  if (pads_.empty() && (stick_.x != 0 || stick_.y != 0)) {
+    stick_ = {};
+    engine::InputDevice::Get().SetAxis("Joypad Left-Right", 0);
+    engine::InputDevice::Get().SetAxis("Joypad Up-Down", 0);
+    controls_.SetStick(stick_);
   }
 }
 
@@ -139,22 +174,42 @@ void DeviceInput::Handle(const SDL_Event& e, int screenHeight) {
         Log::Error(std::string("a game controller cannot be opened: ") + SDL_GetError());
       }
       break;
+    case SDL_JOYDEVICEADDED:
+      // Game controllers also arrive as controller devices, above.
+      if (!SDL_IsGameController(e.jdevice.which)) {
+        const char* name = SDL_JoystickNameForIndex(e.jdevice.which);
+        Log::Info(std::string("a joystick that SDL's game-controller database does not map is "
+                              "not used: ") +
+                  (name ? name : "(no name)"));
+      }
+      break;
     case SDL_CONTROLLERDEVICEREMOVED:
       if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+        Log::Info(std::string("game controller disconnected: ") +
+                  SDL_GameControllerName(it->second));
         SDL_GameControllerClose(it->second);
         pads_.erase(it);
+        ReleasePad(e.cdevice.which);
       }
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (e.cbutton.button < 12)
-        QueueBoth(
-            controls_,
+      if (e.cbutton.button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+        SetPadButton(
+            e.cbutton.which,
             static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + e.cbutton.button),
             e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION: {
       float value = static_cast<float>(e.caxis.value) / kAxisMax;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+          e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        KeyCode trigger = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                              ? KeyCode::JoystickButton15
+                              : KeyCode::JoystickButton16;
+        SetPadButton(e.caxis.which, trigger, value > kTriggerPulled);
+        break;
+      }
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
         stick_.x = value;
         engine::InputDevice::Get().SetAxis("Joypad Left-Right", value);

@@ -1,13 +1,16 @@
 #pragma once
 // The window's input events into the engine: the mouse as one pointer and touches as pointers
 // 0, 1, ... (SDL counts y down from the top, the interface up from the bottom); keys and game
-// controller buttons as device keys; the controller's left stick as the axes "Joypad
-// Left-Right" and "Joypad Up-Down"; keys, pad and focus also drive the application's
+// controller buttons (SDL's game-controller database maps each pad to one layout; the d-pad and
+// the triggers count as buttons) as device keys; the controller's left stick as the axes
+// "Joypad Left-Right" and "Joypad Up-Down". Pads may come and go while the game runs: one that
+// is unplugged lets go of what it held. Keys, pad and focus also drive the application's
 // DeviceControls (the on-screen controls). Main thread, between frames.
 #include <SDL.h>
 
 #include <map>
 #include <optional>
+#include <set>
 
 #include "engine/render/display.h"
 #include "platform/input.h"
@@ -34,12 +37,19 @@ class DeviceInput {
  private:
   Vector2 MousePosition(int x, int y, int screenHeight) const;
   int FingerSlot(SDL_FingerID finger, bool add);
+  // A pad's button changed (repeats of its state are dropped). With several pads, a button is
+  // held while any of them holds it.
+  void SetPadButton(SDL_JoystickID pad, KeyCode button, bool down);
+  bool AnyPadHolds(KeyCode button) const;
+  // Releases what an unplugged pad held (the stick once no pad is left).
+  void ReleasePad(SDL_JoystickID pad);
 
   float scaleX_ = 1, scaleY_ = 1;
   engine::DeviceControls& controls_;
   Vector2 stick_;
   std::map<SDL_FingerID, int> fingers_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  std::map<SDL_JoystickID, std::set<KeyCode>> padButtons_;  // held, per pad
 };
 
 }  // namespace kl::render

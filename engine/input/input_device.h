@@ -3,7 +3,7 @@
 // events, scripts, the bot) queue changes between frames; they take effect when the frame reads
 // its input, so "pressed this frame" is exact. A key or pad button pressed and released between
 // the same two frames still counts as held for one frame: its release takes effect a frame
-// later. Pad buttons are the keys JoystickButton0..11; pad sticks are named axes.
+// later. Pad buttons are the keys JoystickButton0..16; pad sticks are named axes.
 #include <array>
 #include <map>
 #include <string>

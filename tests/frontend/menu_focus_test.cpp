@@ -1,8 +1,9 @@
 // Keyboard and pad use of the interface: the focus steps between the buttons the player can
-// see, never to one a dialog covers; Return or pad A presses the focused button; Escape or pad B
-// presses the frontmost way back.
+// see, never to one a dialog covers; Return or pad A presses the focused button; the keys of
+// pause (and Escape and pad B while no action holds them) press the frontmost way back.
 #include <gtest/gtest.h>
 
+#include "core/ControlBindings.h"
 #include "engine/input/input_device.h"
 #include "frontend/MenuFocus.h"
 #include "platform/scene.h"
@@ -93,7 +94,7 @@ TEST_F(MenuFocusTest, ADialogHidesWhatItCoversAndTakesTheWayBack) {
   EXPECT_EQ(Focused(), "Ok") << "the covered left button and the dialog's way back are not steps";
   Tap(KeyCode::Right);
   EXPECT_EQ(Focused(), "Right") << "the uncovered half stays in reach";
-  Tap(KeyCode::JoystickButton1);
+  Tap(KeyCode::JoystickButton6);
   EXPECT_FALSE(Opened("BackOpened")) << "the frontmost way back is the dialog's";
   EXPECT_EQ(kl::GameObject::Find("Close"), nullptr) << "the dialog closed";
   Tap(KeyCode::Escape);
@@ -112,6 +113,18 @@ TEST_F(MenuFocusTest, AHeldStickStepsOnceUntilItReturnsToTheCentre) {
   EXPECT_EQ(Focused(), "Right");
   Tap(KeyCode::JoystickButton0);
   EXPECT_TRUE(Opened("RightOpened"));
+}
+
+TEST_F(MenuFocusTest, TheWayBackFollowsThePauseBindingAndSparesKeysOfOtherActions) {
+  Tap(KeyCode::JoystickButton1);
+  EXPECT_FALSE(Opened("BackOpened")) << "pad B defends by default: it does not go back as well";
+  ControlBindings::Bind(ControlAction::Pause, KeyCode::P);
+  Tap(KeyCode::P);
+  EXPECT_TRUE(Opened("BackOpened")) << "the key pause was bound to";
+  kl::GameObject::Find("BackOpened")->SetActive(false);
+  ControlBindings::Bind(ControlAction::Defend, KeyCode::JoystickButton3);
+  Tap(KeyCode::JoystickButton1);
+  EXPECT_TRUE(Opened("BackOpened")) << "pad B, once no action holds it";
 }
 
 }  // namespace

@@ -37,10 +37,11 @@ SDL_Event Key(SDL_Keycode key, bool down, bool repeat = false) {
   return e;
 }
 
-SDL_Event PadButton(Uint8 button, bool down) {
+SDL_Event PadButton(Uint8 button, bool down, SDL_JoystickID pad = 0) {
   SDL_Event e{};
   e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
   e.cbutton.button = button;
+  e.cbutton.which = pad;
   return e;
 }
 
@@ -71,6 +72,19 @@ TEST(DeviceInputTest, KeysPadAndFocusDriveTheControls) {
       {"a key's auto-repeat", Key(SDLK_z, true, true), {}},
       {"a key the game does not know", Key(SDLK_INSERT, true), {}},
       {"a pad button", PadButton(2, true), {"key JoystickButton2 down"}},
+      {"the d-pad, as buttons",
+       PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true),
+       {"key JoystickButton13 down"}},
+      {"a trigger pulled past half way",
+       PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 20000),
+       {"key JoystickButton15 down"}},
+      {"the trigger pulled further", PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767), {}},
+      {"the trigger let back",
+       PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1000),
+       {"key JoystickButton15 up"}},
+      {"a second pad pressing what the first holds", PadButton(2, true, 1), {}},
+      {"the first letting go while the second holds it", PadButton(2, false), {}},
+      {"the second letting go", PadButton(2, false, 1), {"key JoystickButton2 up"}},
       {"the stick to the right",
        PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767),
        {"stick 1.000000 0.000000"}},

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "app/lib/touch_controls.h"
+#include "core/ControlBindings.h"
 #include "engine/input/pointer_input.h"
+#include "frontend/ControlsPage.h"
 #include "platform/scene.h"
 #include "platform/ui_rect.h"
 #include "player/input/InputManager.h"
@@ -27,36 +29,18 @@ float PixelsPerUnit(RectTransform& rect) {
 }  // namespace
 
 std::optional<INPUTACTION> ControlBinding::ActionOf(KeyCode key) {
-  switch (key) {
-    case KeyCode::Z:
-    case KeyCode::JoystickButton2:
-      return INPUTACTION::PUNCH;
-    case KeyCode::X:
-    case KeyCode::JoystickButton3:
-      return INPUTACTION::KICK;
-    case KeyCode::Space:
-    case KeyCode::JoystickButton0:
-      return INPUTACTION::JUMP;
-    case KeyCode::C:
-    case KeyCode::JoystickButton1:
-      return INPUTACTION::DEFEND;
-    case KeyCode::A:
-    case KeyCode::JoystickButton9:
-      return INPUTACTION::COMBOHIT;
-    case KeyCode::Alpha1:
-    case KeyCode::Alpha2:
-    case KeyCode::Alpha3:
-    case KeyCode::Alpha4:
-    case KeyCode::Alpha5:
-    case KeyCode::Alpha6:
-      return static_cast<INPUTACTION>(static_cast<int>(INPUTACTION::BUYANIMATION1) +
-                                      static_cast<int>(key) - static_cast<int>(KeyCode::Alpha1));
-    default:
-      return std::nullopt;
-  }
+  std::optional<ControlAction> action = ControlBindings::ActionOf(key);
+  if (!action) return std::nullopt;
+  INPUTACTION combat = ControlBindings::CombatActionOf(*action);
+  if (combat == INPUTACTION::NONE) return std::nullopt;
+  return combat;
 }
 
 void ControlBinding::SetKey(KeyCode key, bool down) {
+  // A key pressed for the controls page to bind plays nothing: the page may lie over the
+  // on-screen controls (settings opened from the pause panel), and a press where a control
+  // lies would reach the page's buttons instead.
+  if (down && ControlsPage::TakesKeys()) return;
   keys_[key] = down;
   if (down) TouchControlsVisibility::SetHidden(true);
 }
@@ -71,12 +55,16 @@ void ControlBinding::PointerPressed() {
 }
 
 Vector2 ControlBinding::Direction() const {
-  auto held = [&](KeyCode k) {
-    auto it = keys_.find(k);
-    return it != keys_.end() && it->second;
+  auto held = [&](ControlAction action) {
+    ActionBinding b = ControlBindings::Of(action);
+    for (KeyCode k : {b.key, b.pad}) {
+      auto it = keys_.find(k);
+      if (k != KeyCode::None && it != keys_.end() && it->second) return 1.0f;
+    }
+    return 0.0f;
   };
-  Vector2 keys{(held(KeyCode::Right) ? 1.0f : 0.0f) - (held(KeyCode::Left) ? 1.0f : 0.0f),
-               (held(KeyCode::Up) ? 1.0f : 0.0f) - (held(KeyCode::Down) ? 1.0f : 0.0f)};
+  Vector2 keys{held(ControlAction::WalkRight) - held(ControlAction::WalkLeft),
+               held(ControlAction::WalkUp) - held(ControlAction::WalkDown)};
   if (keys.Magnitude() > 0) return keys.Normalized();
   if (stick_.Magnitude() > kStickDeadZone) return stick_.Normalized();
   return {};

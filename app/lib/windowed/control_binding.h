@@ -1,10 +1,11 @@
 #pragma once
-// Keyboard and game pad playing the on-screen touch controls: the arrows and the pad's left
-// stick hold the on-screen joystick's knob towards their direction; Z, X, Space, C, A and 1-6
-// (and the pad's buttons) hold the on-screen buttons whose `actionDown` is punch, kick, jump,
-// defend, the combo and the six special moves. Each control is pressed through pointer events
-// of a pointer of its own, exactly where a finger would press it, so keys, pad, mouse and touch
-// work together without one source releasing another's press. A key or pad press hides the
+// Keyboard and game pad playing the on-screen touch controls, as the player bound them
+// (ControlBindings): the walking keys and pad buttons (the arrows and the d-pad unless rebound)
+// and the pad's left stick hold the on-screen joystick's knob towards their direction; the keys
+// and pad buttons of punch, kick, jump, defend, the combo and the six special moves hold the
+// on-screen buttons whose `actionDown` is that action. Each control is pressed through pointer
+// events of a pointer of its own, exactly where a finger would press it, so keys, pad, mouse and
+// touch work together without one source releasing another's press. A key or pad press hides the
 // on-screen controls (they still take the binding's presses); a finger or mouse press shows them
 // again. Main thread, between frames.
 #include <map>
@@ -22,7 +23,8 @@ class ControlBinding final : public engine::DeviceControls {
   // The first pointer id the binding uses (touches count from 0, the mouse is -1).
   static constexpr int kFirstPointerId = 1000;
 
-  // A key or pad button went down or up (pad buttons as JoystickButton0..).
+  // A key or pad button went down or up (pad buttons as JoystickButton0..). A press while the
+  // controls page waits for a key to bind is not played.
   void SetKey(KeyCode key, bool down) override;
   // The pad's left stick, each axis -1..1, +y up.
   void SetStick(Vector2 stick) override;
@@ -34,7 +36,7 @@ class ControlBinding final : public engine::DeviceControls {
   // Releases every control the binding holds (the window lost focus).
   void ReleaseAll() override;
 
-  // The combat action a key or pad button holds, if any.
+  // The combat action a key or pad button holds as it is bound now, if any.
   static std::optional<INPUTACTION> ActionOf(KeyCode key);
 
  private:

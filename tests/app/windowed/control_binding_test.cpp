@@ -2,14 +2,21 @@
 // mouse and touches.
 #include "app/lib/windowed/control_binding.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "core/ControlBindings.h"
+#include "core/InputEvents.h"
 #include "engine/input/pointer_input.h"
+#include "frontend/ControlsPage.h"
 #include "platform/game_object.h"
 #include "platform/ui_events.h"
 #include "platform/ui_graphic.h"
 #include "player/input/InputManager.h"
 #include "player/input/UIButton.h"
+#include "render/device_input.h"
 #include "support/test_world.h"
 
 namespace kl {
@@ -173,6 +180,104 @@ TEST_F(ControlBindingTest, KeysAndThePadHideTheControlsAndAPressShowsThem) {
   binding_.SetStick({0.8f, 0});
   Step();
   EXPECT_EQ(PunchAlpha(), 0);
+}
+
+TEST_F(ControlBindingTest, KeysFollowTheBindingsTheyWereGiven) {
+  ControlBindings::Bind(ControlAction::Punch, KeyCode::Q);
+  ControlBindings::Bind(ControlAction::WalkRight, KeyCode::D);
+  binding_.SetKey(KeyCode::Z, true);
+  Step();
+  EXPECT_FALSE(Pressed("/Canvas/Punch")) << "Z no longer punches";
+  binding_.SetKey(KeyCode::Z, false);
+  binding_.SetKey(KeyCode::Q, true);
+  binding_.SetKey(KeyCode::D, true);
+  Step();
+  EXPECT_TRUE(Pressed("/Canvas/Punch"));
+  EXPECT_NEAR(Dir().x, 1, 1e-4);
+}
+
+TEST_F(ControlBindingTest, AKeyPressedForTheControlsPageToBindPlaysNothing) {
+  auto* page = GameObject::Create("ControlsPage")->AddComponent<ControlsPage>();
+  page->Listen(static_cast<int>(ControlAction::Kick));
+  binding_.SetKey(KeyCode::Z, true);
+  Step();
+  EXPECT_FALSE(Pressed("/Canvas/Punch"));
+  binding_.SetKey(KeyCode::Z, false);
+  page->gameObject().SetActive(false);
+  binding_.SetKey(KeyCode::Z, true);
+  Step();
+  EXPECT_TRUE(Pressed("/Canvas/Punch")) << "once the page no longer waits";
+}
+
+// A game pad through SDL's game-controller layer, as SDL's virtual pad: plugged in while the
+// game runs, its d-pad and its left stick walk and its X button punches; unplugged, it lets go
+// of what it held.
+TEST_F(ControlBindingTest, APadPluggedInWalksAndPunchesAndLetsGoWhenUnplugged) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  std::vector<INPUTACTION> actions;
+  InputEvents::onCombatInputEvent->Subscribe(this, [&](INPUTACTION a) { actions.push_back(a); });
+  {
+    render::DeviceInput input(binding_);
+    auto frame = [&] {
+      SDL_Event e;
+      while (SDL_PollEvent(&e))
+        input.Handle(e, 720);
+      input.Apply();
+      world_.Frames(1);
+    };
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    frame();
+    EXPECT_TRUE(Log::Contains("game controller connected: "));
+    EXPECT_FALSE(Log::Contains("does not map"));
+
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+    frame();
+    frame();
+    EXPECT_NEAR(Dir().x, 1, 1e-4) << "the d-pad walks";
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32767);
+    frame();
+    frame();
+    EXPECT_NEAR(Dir().x, -1, 1e-4) << "so does the left stick";
+
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_X, 1);
+    frame();
+    frame();
+    EXPECT_TRUE(Pressed("/Canvas/Punch"));
+    EXPECT_EQ(actions, std::vector<INPUTACTION>{INPUTACTION::PUNCH});
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    frame();
+    frame();
+    EXPECT_TRUE(Log::Contains("game controller disconnected: "));
+    EXPECT_FALSE(Pressed("/Canvas/Punch")) << "an unplugged pad holds nothing";
+    frame();
+    EXPECT_EQ(Dir().x, 0);
+  }
+  InputEvents::onCombatInputEvent->Unsubscribe(this);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+TEST_F(ControlBindingTest, AJoystickWithoutAGameControllerMappingIsNamedAndLeftAlone) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  {
+    render::DeviceInput input(binding_);
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_WHEEL, 2, 3, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      input.Handle(e, 720);
+    EXPECT_TRUE(
+        Log::Contains("a joystick that SDL's game-controller database does not map is not used"));
+    EXPECT_FALSE(Log::Contains("game controller connected"));
+    SDL_JoystickDetachVirtual(index);
+  }
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace
