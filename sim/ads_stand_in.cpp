@@ -246,6 +246,10 @@ void AdsStandIn::Load(Ads::Format format, const std::string& unitId, const Ads::
 void AdsStandIn::Update(const Ads::ConsentRequestParameters&,
                         std::function<void(std::optional<Ads::AdError>)> done) {
   core_->After(core_->settings.initDelay, [core = core_, done = std::move(done)] {
+    if (core->settings.consent.refreshFails) {
+      done(Ads::AdError{"The consent information could not be refreshed."});
+      return;
+    }
     core->consentUpdated = true;
     ConsentSettings& c = core->settings.consent;
     if (c.required && c.status != Ads::ConsentStatus::Obtained)
