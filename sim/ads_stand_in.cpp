@@ -66,6 +66,7 @@ struct AdsStandIn::Core {
     double watch;
     std::function<void(const Ads::Reward&)> onReward;
     std::function<void()> closed;
+    std::function<void()> clicked;
   };
 
   AdsSettings settings;
@@ -77,7 +78,12 @@ struct AdsStandIn::Core {
   std::vector<std::string> shown;
   std::vector<std::shared_ptr<Banner>> banners;
   std::map<std::string, int> loads;
-  std::optional<int> closePressedBy;  // the pointer pressed on the close control
+  // The pointer pressed on the ad on screen, and whether on its close control.
+  struct Press {
+    int pointer;
+    bool onClose;
+  };
+  std::optional<Press> pressed;
   int formsShown = 0;
   bool consentUpdated = false;
 
@@ -89,7 +95,7 @@ struct AdsStandIn::Core {
   void CloseOnScreen() {
     OnScreen ad = std::move(*onScreen);
     onScreen.reset();
-    closePressedBy.reset();
+    pressed.reset();
     if (ad.onReward && now - ad.since >= ad.watch) ad.onReward({"coins", 1});
     if (ad.closed) ad.closed();
     if (front) front(false);
@@ -155,10 +161,17 @@ class SimFullScreenAd : public Ads::FullScreenAd,
     }
     used_ = true;
     core->shown.push_back(kind_);
-    core->onScreen = AdsStandIn::Core::OnScreen{
-        kind_, core->now, f.watch, Rewarding(kind_) ? std::move(onReward) : nullptr, [self] {
-          if (self->events_.closed) self->events_.closed();
-        }};
+    core->onScreen = AdsStandIn::Core::OnScreen{kind_,
+                                                core->now,
+                                                f.watch,
+                                                Rewarding(kind_) ? std::move(onReward) : nullptr,
+                                                [self] {
+                                                  if (self->events_.closed) self->events_.closed();
+                                                },
+                                                [self] {
+                                                  if (self->events_.clicked)
+                                                    self->events_.clicked();
+                                                }};
     if (core->front) core->front(true);
     core->Soon([self] {
       const Ads::FullScreenEvents& e = self->events_;
@@ -378,8 +391,9 @@ void AdsStandIn::Draw() const {
              Style(22, paper, TextAnchor::MiddleCenter, Color(0.15f, 0.15f, 0.18f)));
 }
 
-void AdsStandIn::ReadCloseControl() {
-  if (!core_->onScreen) return;
+void AdsStandIn::TakeInput() {
+  Core& c = *core_;
+  if (!c.onScreen) return;
   if (engine::InputDevice::Get().PressedWhileHeld(KeyCode::Escape)) {
     Close();
     return;
@@ -388,14 +402,17 @@ void AdsStandIn::ReadCloseControl() {
   const float sh = static_cast<float>(Application::ScreenHeight());
   for (const engine::PointerEvent& e : engine::PointerInput::HeldEvents()) {
     // Pointer positions count up from the bottom, the control's rectangle down from the top.
-    const bool on = close.Contains(Vector2(e.position.x, sh - e.position.y));
-    if (e.action == engine::PointerAction::Down && on) core_->closePressedBy = e.pointerId;
-    if (e.action != engine::PointerAction::Up || core_->closePressedBy != e.pointerId) continue;
-    core_->closePressedBy.reset();
-    if (on) {
+    const bool onClose = close.Contains(Vector2(e.position.x, sh - e.position.y));
+    if (e.action == engine::PointerAction::Down && !c.pressed) c.pressed = {e.pointerId, onClose};
+    if (e.action != engine::PointerAction::Up || !c.pressed || c.pressed->pointer != e.pointerId)
+      continue;
+    const bool pressedOnClose = c.pressed->onClose;
+    c.pressed.reset();
+    if (pressedOnClose && onClose) {
       Close();
       return;
     }
+    if (!pressedOnClose && !onClose) c.Soon(c.onScreen->clicked);
   }
 }
 

@@ -70,8 +70,9 @@ class AdsStandIn : public Ads::Network, public Ads::Consent {
   // The close control of the ad on screen, in screen pixels from the top left.
   static Rect CloseControl();
   // A held frame's input for the ad on screen: a click on its close control (pressed and
-  // released on it, mouse or touch) or Escape closes it.
-  void ReadCloseControl();
+  // released on it, mouse or touch) or Escape closes it; a click on the rest of it is a click on
+  // the ad (its clicked event).
+  void TakeInput();
 
   // Whether the format's loads from now on fill (`ads fill`). False for an unknown name.
   bool SetFill(const std::string& kind, bool fill);

@@ -35,7 +35,7 @@ class Services::FrameHook : public System {
   void HeldFrame(double) override {
     std::shared_ptr<State> s = state_.lock();
     if (!s) return;
-    s->ads.ReadCloseControl();
+    s->ads.TakeInput();
     s->ads.Tick(world_.time().wallTime);
     s->ads.Draw();
   }

@@ -1,6 +1,7 @@
 // The full-screen ad's close control as a player at the window uses it (the ad stays until it
-// is closed): a click or a touch on the control or Escape closes it, nothing else does, and a
-// rewarded ad closed before its watch time pays nothing while one watched to the end pays.
+// is closed): a click or a touch on the control or Escape closes it, nothing else does, a click
+// on the rest of the ad is the ad's click, and a rewarded ad closed before its watch time pays
+// nothing while one watched to the end pays.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include "core/PrefKeys.h"
 #include "engine/input/input_device.h"
 #include "engine/input/pointer_input.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui_events.h"
 #include "support/ad_screen.h"
@@ -27,6 +29,7 @@ struct CloseCase {
   const char* name;
   std::function<void()> input;  // queued while the ad is on screen
   bool closes;
+  bool clicksTheAd;
 };
 
 class CloseControlTest : public testing::TestWithParam<CloseCase> {};
@@ -40,6 +43,7 @@ TEST_P(CloseControlTest, OnlyTheControlOrEscapeClosesTheAd) {
   GetParam().input();
   world.Frames(3);
   EXPECT_EQ(!ads.network().OnScreen().has_value(), GetParam().closes);
+  EXPECT_EQ(kl::Log::Contains("Interstitial ad was clicked."), GetParam().clicksTheAd);
   world.Seconds(10);
   EXPECT_EQ(!ads.network().OnScreen().has_value(), GetParam().closes)
       << "in the window a watched ad waits to be closed";
@@ -52,31 +56,31 @@ INSTANTIATE_TEST_SUITE_P(
                                 PointerInput::QueueDown(kl::kMousePointerId, OnControl());
                                 PointerInput::QueueUp(kl::kMousePointerId, OnControl(0.9f, 0.9f));
                               },
-                              true},
+                              true, false},
                     CloseCase{"TouchOnTheControl",
                               [] {
                                 PointerInput::QueueDown(0, OnControl(0.1f, 0.2f));
                                 PointerInput::QueueUp(0, OnControl(0.1f, 0.2f));
                               },
-                              true},
+                              true, false},
                     CloseCase{"Escape",
                               [] { kl::engine::InputDevice::Get().QueueTap(kl::KeyCode::Escape); },
-                              true},
+                              true, false},
                     CloseCase{"PressedOnTheControlReleasedOffIt",
                               [] {
                                 PointerInput::QueueDown(kl::kMousePointerId, OnControl());
                                 PointerInput::QueueUp(kl::kMousePointerId, {640, 360});
                               },
-                              false},
+                              false, false},
                     CloseCase{"ClickElsewhere",
                               [] {
                                 PointerInput::QueueDown(kl::kMousePointerId, {640, 360});
                                 PointerInput::QueueUp(kl::kMousePointerId, {640, 360});
                               },
-                              false},
+                              false, true},
                     CloseCase{"AnotherKey",
                               [] { kl::engine::InputDevice::Get().QueueTap(kl::KeyCode::Space); },
-                              false}),
+                              false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CloseControl, ARewardedAdClickedShutEarlyPaysNothingAndWatchedToTheEndPays) {
