@@ -24,9 +24,9 @@
 // A held frame (SetHeld: something stands in front of the game, as a full-screen ad does on a
 // phone) is no frame of the game's: its frame count, game time and real time stay, no component
 // hook, routine or delayed operation runs, and the input queued for it does not reach it. Only
-// the wall clock advances; then each system's HeldFrame runs (what stands in front takes that
-// input and advances on the wall clock), then the systems draw (the game's last frame under
-// whatever stands in front of it).
+// the wall clock (and the device's UTC clock with it) advances; then each system's HeldFrame
+// runs (what stands in front takes that input and advances on the wall clock), then the systems
+// draw (the game's last frame under whatever stands in front of it).
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -74,8 +74,10 @@ struct TimeState {
   unsigned long long fixedStep = 0;  // fixed steps run since start
   bool inFixedStep = false;
   int targetFrameRate = -1;
+  // The device's UTC clock: utcBase at the wall time utcBaseWallTime; it runs on while the game
+  // is held.
   Time::UtcClock::time_point utcBase = Time::UtcClock::now();
-  double utcBaseRealTime = 0;
+  double utcBaseWallTime = 0;
 };
 
 struct Scene {

@@ -1,9 +1,10 @@
-// Holding the game (something in front of it, as a full-screen ad is on a phone): held frames run
-// none of the game and move none of its clock, the input queued during them never reaches it
-// nor the input watcher (what replays record), only a release of what the game saw pressed waits
-// for it, and what holds it gets that input instead.
+// Holding the game (something in front of it, as a full-screen ad is on a phone): held frames
+// run none of the game and move none of its clock (the device's UTC clock runs on), the input
+// queued during them never reaches it nor the input watcher (what replays record), only a
+// release of what the game saw pressed waits for it, and what holds it gets that input instead.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -109,8 +110,11 @@ TEST_F(HoldTest, HeldFramesRunNoGameAndMoveOnlyTheWallClockAndTheGameGoesOnWhere
   world.Seconds(0.5);
   const kl::TimeState before = world.world().time();
   const int updates = probe->updates;
+  const kl::Time::UtcClock::time_point utc = kl::Time::UtcNow();
   world.world().SetHeld(true);
   world.Seconds(3);
+  EXPECT_NEAR(std::chrono::duration<double>(kl::Time::UtcNow() - utc).count(), 3, 1e-3)
+      << "the device's clock does not stop for what holds the game";
   const kl::TimeState& t = world.world().time();
   EXPECT_EQ(probe->updates, updates);
   EXPECT_EQ(t.frame, before.frame);
