@@ -360,14 +360,17 @@ Rect AdsStandIn::CloseControl() {
   return {sw - 180, 20, 160, 52};
 }
 
-void AdsStandIn::Draw() const {
-  const Color clear(0, 0, 0, 0);
+void AdsStandIn::DrawBanners() const {
   const GUIStyle banner =
       Style(14, Color(0.1f, 0.1f, 0.1f), TextAnchor::MiddleCenter, Color(1.0f, 0.85f, 0.2f));
   for (const auto& b : core_->banners) {
     if (b->visible) GUI::Label(BannerBox(b->size, b->position), texts::kBanner + b->kind, banner);
   }
+}
+
+void AdsStandIn::DrawFullScreenAd() const {
   if (!core_->onScreen) return;
+  const Color clear(0, 0, 0, 0);
   const Core::OnScreen& ad = *core_->onScreen;
   const float sw = static_cast<float>(Application::ScreenWidth());
   const float sh = static_cast<float>(Application::ScreenHeight());

@@ -63,10 +63,13 @@ class AdsStandIn : public Ads::Network, public Ads::Consent {
   // closes a watched ad when it closes by itself.
   void Tick(double now);
 
-  // Draws the visible banners as labelled boxes and the full-screen ad on screen as an opaque
-  // overlay with its close control and the watch time left (immediate-mode labels of this
-  // frame). Main thread, once a frame.
-  void Draw() const;
+  // Draws the visible banners as labelled boxes (immediate-mode labels of this frame). Main
+  // thread, once a game frame.
+  void DrawBanners() const;
+  // Draws the full-screen ad on screen, if any, as an opaque overlay over the whole screen with
+  // its close control and the watch time left. Main thread, once a held frame (the frame that
+  // shows an ad still draws the game; the ad covers it from the next frame on).
+  void DrawFullScreenAd() const;
   // The close control of the ad on screen, in screen pixels from the top left.
   static Rect CloseControl();
   // A held frame's input for the ad on screen: a click on its close control (pressed and

@@ -37,11 +37,11 @@ class Services::FrameHook : public System {
     if (!s) return;
     s->ads.TakeInput();
     s->ads.Tick(world_.time().wallTime);
-    s->ads.Draw();
+    s->ads.DrawFullScreenAd();
   }
   void Animate(float) override {
     // Before the frame's labels are drawn.
-    if (std::shared_ptr<State> s = state_.lock()) s->ads.Draw();
+    if (std::shared_ptr<State> s = state_.lock()) s->ads.DrawBanners();
   }
   void EndOfFrame() override {
     std::shared_ptr<State> s = state_.lock();
