@@ -13,6 +13,8 @@ struct GUIStyle {
   int fontSize = 14;  ///< pixels
   Color color = Color::White();
   TextAnchor alignment = TextAnchor::UpperLeft;
+  Color background =
+      Color(0, 0, 0, 0);  ///< filled behind the text over the whole rect; clear: none
 };
 
 namespace GUI {

@@ -175,6 +175,16 @@ void UiPass::DrawText(std::string_view text, Rect rect, float pixels, TextAnchor
   }
 }
 
+void UiPass::DrawBox(Rect rect, Color c) {
+  if (c.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
+  auto corner = [&](float x, float y) {
+    return Vertex{x, y, kPlainUv, kPlainUv, c.r, c.g, c.b, c.a};
+  };
+  const float x0 = rect.x, x1 = rect.x + rect.width, y0 = rect.y, y1 = rect.y + rect.height;
+  Triangle(fontTexture_, corner(x0, y0), corner(x1, y0), corner(x1, y1));
+  Triangle(fontTexture_, corner(x0, y0), corner(x1, y1), corner(x0, y1));
+}
+
 void UiPass::Flush() {
   if (vertices_.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -209,6 +219,7 @@ void UiPass::Draw(int width, int height) {
   for (const engine::GuiLabel& label : ui.Labels()) {
     Rect r = {label.rect.x, static_cast<float>(height) - label.rect.y - label.rect.height,
               label.rect.width, label.rect.height};
+    DrawBox(r, label.style.background);
     DrawText(label.text, r, static_cast<float>(label.style.fontSize), label.style.alignment,
              label.style.color);
   }

@@ -40,6 +40,7 @@ class UiPass {
 
   void DrawImage(Image& image);
   void DrawText(std::string_view text, Rect rect, float pixels, TextAnchor anchor, Color color);
+  void DrawBox(Rect rect, Color color);
   void Triangle(GLuint texture, const Vertex& a, const Vertex& b, const Vertex& c);
   GLuint TextureOf(const std::shared_ptr<Sprite>& sprite);
   void Flush();

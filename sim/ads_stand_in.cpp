@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include <cmath>
+#include <cstdio>
+
+#include "engine/input/input_device.h"
+#include "engine/input/pointer_input.h"
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/ui_gui.h"
@@ -61,17 +66,24 @@ struct AdsStandIn::Core {
     double watch;
     std::function<void(const Ads::Reward&)> onReward;
     std::function<void()> closed;
+    std::function<void()> clicked;
   };
 
   AdsSettings settings;
   bool closeByItself;
-  std::function<void(bool)> focus;
+  std::function<void(bool)> front;
   double now = 0;
   std::vector<Due> due;  // in the order queued; run once their moment has come
   std::optional<OnScreen> onScreen;
   std::vector<std::string> shown;
   std::vector<std::shared_ptr<Banner>> banners;
   std::map<std::string, int> loads;
+  // The pointer pressed on the ad on screen, and whether on its close control.
+  struct Press {
+    int pointer;
+    bool onClose;
+  };
+  std::optional<Press> pressed;
   int formsShown = 0;
   bool consentUpdated = false;
 
@@ -83,9 +95,10 @@ struct AdsStandIn::Core {
   void CloseOnScreen() {
     OnScreen ad = std::move(*onScreen);
     onScreen.reset();
+    pressed.reset();
     if (ad.onReward && now - ad.since >= ad.watch) ad.onReward({"coins", 1});
     if (ad.closed) ad.closed();
-    if (focus) focus(true);
+    if (front) front(false);
   }
 };
 
@@ -148,11 +161,18 @@ class SimFullScreenAd : public Ads::FullScreenAd,
     }
     used_ = true;
     core->shown.push_back(kind_);
-    core->onScreen = AdsStandIn::Core::OnScreen{
-        kind_, core->now, f.watch, Rewarding(kind_) ? std::move(onReward) : nullptr, [self] {
-          if (self->events_.closed) self->events_.closed();
-        }};
-    if (core->focus) core->focus(false);
+    core->onScreen = AdsStandIn::Core::OnScreen{kind_,
+                                                core->now,
+                                                f.watch,
+                                                Rewarding(kind_) ? std::move(onReward) : nullptr,
+                                                [self] {
+                                                  if (self->events_.closed) self->events_.closed();
+                                                },
+                                                [self] {
+                                                  if (self->events_.clicked)
+                                                    self->events_.clicked();
+                                                }};
+    if (core->front) core->front(true);
     core->Soon([self] {
       const Ads::FullScreenEvents& e = self->events_;
       if (e.opened) e.opened();
@@ -194,11 +214,11 @@ class SimConsentForm : public Ads::ConsentForm {
 }  // namespace
 
 AdsStandIn::AdsStandIn(const AdsSettings& settings, bool closeByItself,
-                       std::function<void(bool)> focus)
+                       std::function<void(bool)> front)
     : core_(std::make_shared<Core>()) {
   core_->settings = settings;
   core_->closeByItself = closeByItself;
-  core_->focus = std::move(focus);
+  core_->front = std::move(front);
 }
 
 AdsStandIn::~AdsStandIn() = default;
@@ -239,6 +259,10 @@ void AdsStandIn::Load(Ads::Format format, const std::string& unitId, const Ads::
 void AdsStandIn::Update(const Ads::ConsentRequestParameters&,
                         std::function<void(std::optional<Ads::AdError>)> done) {
   core_->After(core_->settings.initDelay, [core = core_, done = std::move(done)] {
+    if (core->settings.consent.refreshFails) {
+      done(Ads::AdError{"The consent information could not be refreshed."});
+      return;
+    }
     core->consentUpdated = true;
     ConsentSettings& c = core->settings.consent;
     if (c.required && c.status != Ads::ConsentStatus::Obtained)
@@ -302,36 +326,97 @@ Rect BannerBox(Ads::BannerSize size, Ads::AdPosition position) {
   return {x, y, w, h};
 }
 
-std::string Framed(const std::string& text) {
-  return "[ " + text + " ]";
+// What the stand-in writes on the screen.
+namespace texts {
+const char* const kBanner = "ad: ";
+const char* const kTitle = "Advertisement";
+const char* const kClose = "Close  X";
+const char* const kRewardIn = "Reward in %d s: closing now pays nothing";
+const char* const kRewardEarned = "Reward earned: close the ad";
+const char* const kEndsIn = "Ad ends in %d s";
+const char* const kWatched = "Ad watched: close it";
+}  // namespace texts
+
+// `format` with the whole seconds left, rounded up.
+std::string WithSeconds(const char* format, double left) {
+  char text[96];
+  std::snprintf(text, sizeof text, format, static_cast<int>(std::ceil(left - 1e-9)));
+  return text;
+}
+
+GUIStyle Style(int fontSize, Color color, TextAnchor alignment, Color background) {
+  GUIStyle style;
+  style.fontSize = fontSize;
+  style.color = color;
+  style.alignment = alignment;
+  style.background = background;
+  return style;
 }
 
 }  // namespace
 
-void AdsStandIn::Draw() const {
-  GUIStyle style;
-  style.alignment = TextAnchor::MiddleCenter;
-  style.color = Color(1.0f, 0.85f, 0.2f, 1.0f);
+Rect AdsStandIn::CloseControl() {
+  const float sw = static_cast<float>(Application::ScreenWidth());
+  return {sw - 180, 20, 160, 52};
+}
+
+void AdsStandIn::DrawBanners() const {
+  const GUIStyle banner =
+      Style(14, Color(0.1f, 0.1f, 0.1f), TextAnchor::MiddleCenter, Color(1.0f, 0.85f, 0.2f));
   for (const auto& b : core_->banners) {
-    if (b->visible) GUI::Label(BannerBox(b->size, b->position), Framed("ad: " + b->kind), style);
+    if (b->visible) GUI::Label(BannerBox(b->size, b->position), texts::kBanner + b->kind, banner);
   }
+}
+
+void AdsStandIn::DrawFullScreenAd() const {
   if (!core_->onScreen) return;
+  const Color clear(0, 0, 0, 0);
   const Core::OnScreen& ad = *core_->onScreen;
   const float sw = static_cast<float>(Application::ScreenWidth());
   const float sh = static_cast<float>(Application::ScreenHeight());
+  const Color paper(0.97f, 0.96f, 0.92f), ink(0.1f, 0.1f, 0.12f);
+  // Opaque, over the whole game: nothing of it shows through.
+  GUI::Label({0, 0, sw, sh}, "", Style(14, ink, TextAnchor::MiddleCenter, paper));
+  GUI::Label({0, sh / 2 - 60, sw, 60}, texts::kTitle,
+             Style(44, ink, TextAnchor::MiddleCenter, clear));
+  GUI::Label({0, sh / 2, sw, 40}, ad.kind,
+             Style(24, Color(0.75f, 0.45f, 0.05f), TextAnchor::MiddleCenter, clear));
   const double left = ad.watch - (core_->now - ad.since);
-  style.fontSize = 32;
-  GUI::Label({0, 0, sw, sh}, Framed("full-screen ad: " + ad.kind), style);
-  style.fontSize = 18;
-  style.alignment = TextAnchor::UpperRight;
-  GUI::Label({0, 10, sw - 10, 30},
-             left > 0 ? "watch " + std::to_string(static_cast<int>(left) + 1) + " s  [Esc] close"
-                      : "watched  [Esc] close",
-             style);
+  const bool rewarding = Rewarding(ad.kind);
+  const std::string time = left > 0
+                               ? WithSeconds(rewarding ? texts::kRewardIn : texts::kEndsIn, left)
+                           : rewarding ? texts::kRewardEarned
+                                       : texts::kWatched;
+  const Rect close = CloseControl();
+  GUI::Label({20, close.y, close.x - 40, close.height}, time,
+             Style(22, ink, TextAnchor::MiddleLeft, clear));
+  GUI::Label(close, texts::kClose,
+             Style(22, paper, TextAnchor::MiddleCenter, Color(0.15f, 0.15f, 0.18f)));
 }
 
-void AdsStandIn::ReadCloseControl() {
-  if (core_->onScreen && Input::GetKeyDown(KeyCode::Escape)) Close();
+void AdsStandIn::TakeInput() {
+  Core& c = *core_;
+  if (!c.onScreen) return;
+  if (engine::InputDevice::Get().PressedWhileHeld(KeyCode::Escape)) {
+    Close();
+    return;
+  }
+  const Rect close = CloseControl();
+  const float sh = static_cast<float>(Application::ScreenHeight());
+  for (const engine::PointerEvent& e : engine::PointerInput::HeldEvents()) {
+    // Pointer positions count up from the bottom, the control's rectangle down from the top.
+    const bool onClose = close.Contains(Vector2(e.position.x, sh - e.position.y));
+    if (e.action == engine::PointerAction::Down && !c.pressed) c.pressed = {e.pointerId, onClose};
+    if (e.action != engine::PointerAction::Up || !c.pressed || c.pressed->pointer != e.pointerId)
+      continue;
+    const bool pressedOnClose = c.pressed->onClose;
+    c.pressed.reset();
+    if (pressedOnClose && onClose) {
+      Close();
+      return;
+    }
+    if (!pressedOnClose && !onClose) c.Soon(c.onScreen->clicked);
+  }
 }
 
 bool AdsStandIn::SetFill(const std::string& kind, bool fill) {

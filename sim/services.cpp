@@ -16,22 +16,32 @@ Services::State::State(World& world, const Settings& settings, bool settle)
       remote(*worker, settings),
       messaging(*worker, settings.cloud.token),
       android(settings.android),
-      // Headless, a full-screen ad closes by itself once watched, so unattended runs go on.
-      ads(settings.ads, settle, [&world](bool focused) {
-        engine::AppState::Get().focused = focused;
-        world.BroadcastFocus(focused);
+      // Headless, a full-screen ad closes by itself once watched, so unattended runs go on. As
+      // on a phone, the game loses input focus to a full-screen ad and is held behind it (its
+      // input and clock stand still) until it closes.
+      ads(settings.ads, settle, [&world](bool covered) {
+        engine::AppState::Get().focused = !covered;
+        if (covered) world.BroadcastFocus(false);
+        world.SetHeld(covered);
+        if (!covered) world.BroadcastFocus(true);
       }) {}
 
 // Releases the worker's due jobs at the end of each frame; outlives the stand-ins harmlessly.
+// While a full-screen ad holds the game, only the ad network goes on: the worker's answers wait
+// for the game's main loop as they would on a phone.
 class Services::FrameHook : public System {
  public:
   FrameHook(World& world, std::weak_ptr<State> state) : world_(world), state_(std::move(state)) {}
-  void ReadInput() override {
-    if (std::shared_ptr<State> s = state_.lock()) s->ads.ReadCloseControl();
+  void HeldFrame(double) override {
+    std::shared_ptr<State> s = state_.lock();
+    if (!s) return;
+    s->ads.TakeInput();
+    s->ads.Tick(world_.time().wallTime);
+    s->ads.DrawFullScreenAd();
   }
   void Animate(float) override {
     // Before the frame's labels are drawn.
-    if (std::shared_ptr<State> s = state_.lock()) s->ads.Draw();
+    if (std::shared_ptr<State> s = state_.lock()) s->ads.DrawBanners();
   }
   void EndOfFrame() override {
     std::shared_ptr<State> s = state_.lock();
@@ -39,7 +49,7 @@ class Services::FrameHook : public System {
     const double now = world_.time().realTime;
     s->remote.Tick(now);
     s->messaging.Poll();
-    s->ads.Tick(now);
+    s->ads.Tick(world_.time().wallTime);
     s->worker->Release(now);
   }
 

@@ -129,11 +129,14 @@ std::string ReadAds(const json& ads, AdsSettings& s) {
   if (!TakeNumber(ads, "init_delay", s.initDelay, error)) return "ads." + error;
   if (ads.contains("consent")) {
     const json& c = ads["consent"];
-    if (error = Unknown(c, "/ads/consent", {"required", "form", "status"}); !error.empty())
+    if (error = Unknown(c, "/ads/consent", {"required", "form", "refresh_fails", "status"});
+        !error.empty())
       return error;
     std::string word;
     if (!TakeFlag(c, "required", s.consent.required, error) ||
-        !TakeFlag(c, "form", s.consent.form, error) || !TakeText(c, "status", word, error))
+        !TakeFlag(c, "form", s.consent.form, error) ||
+        !TakeFlag(c, "refresh_fails", s.consent.refreshFails, error) ||
+        !TakeText(c, "status", word, error))
       return "ads.consent." + error;
     if (!word.empty() && !ParseConsentStatus(word, s.consent.status))
       return "ads.consent.status: expected unknown, required, not-required or obtained, found '" +

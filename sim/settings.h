@@ -45,8 +45,9 @@ struct AdFormatSettings {
 const std::vector<std::string>& AdFormatNames();
 
 struct ConsentSettings {
-  bool required = false;  ///< whether consent must be gathered
-  bool form = true;       ///< whether a form is available
+  bool required = false;      ///< whether consent must be gathered
+  bool form = true;           ///< whether a form is available
+  bool refreshFails = false;  ///< whether refreshing the consent information fails
   Ads::ConsentStatus status = Ads::ConsentStatus::Obtained;
 };
 

@@ -14,8 +14,8 @@ struct DirectInput {
   bool held = false;  // Defend
 };
 
-// Tells the recorder, then the input manager. False for a direction when there is no input
-// manager.
+// Tells the recorder, then the input manager; while the game is held it does neither. False for
+// a direction when there is no input manager.
 bool ApplyDirectInput(const DirectInput& input);
 
 }  // namespace kl::app

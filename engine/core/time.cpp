@@ -44,7 +44,7 @@ void SetTargetFrameRate(int fps) {
 
 UtcClock::time_point UtcNow() {
   const TimeState& t = T();
-  auto elapsed = std::chrono::duration<double>(t.realTime - t.utcBaseRealTime);
+  auto elapsed = std::chrono::duration<double>(t.wallTime - t.utcBaseWallTime);
   return t.utcBase + std::chrono::duration_cast<UtcClock::duration>(elapsed);
 }
 

@@ -20,6 +20,13 @@
 //  8. End of frame: destroyed objects are removed (OnDisable, OnDestroy); a requested scene load
 //     replaces the active scene, whose objects wake at the start of the next frame.
 // Components added during a pass get that pass from the next frame on.
+//
+// A held frame (SetHeld: something stands in front of the game, as a full-screen ad does on a
+// phone) is no frame of the game's: its frame count, game time and real time stay, no component
+// hook, routine or delayed operation runs, and the input queued for it does not reach it. Only
+// the wall clock (and the device's UTC clock with it) advances; then each system's HeldFrame
+// runs (what stands in front takes that input and advances on the wall clock), then the systems
+// draw (the game's last frame under whatever stands in front of it).
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -51,12 +58,15 @@ class System {
   virtual void Draw() {}
   // Step 8, after destroyed objects were removed and before a scene load.
   virtual void EndOfFrame() {}
+  // In place of steps 1-6 and 8 while the game is held: `seconds` of wall time passed.
+  virtual void HeldFrame(double seconds) { (void)seconds; }
 };
 
 struct TimeState {
   double gameTime = 0;   // scaled seconds since start
   double fixedTime = 0;  // game time covered by fixed steps
   double realTime = 0;   // unscaled seconds since start
+  double wallTime = 0;   // seconds of every frame since start, held frames included
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
   float timeScale = 1;
@@ -64,8 +74,10 @@ struct TimeState {
   unsigned long long fixedStep = 0;  // fixed steps run since start
   bool inFixedStep = false;
   int targetFrameRate = -1;
+  // The device's UTC clock: utcBase at the wall time utcBaseWallTime; it runs on while the game
+  // is held.
   Time::UtcClock::time_point utcBase = Time::UtcClock::now();
-  double utcBaseRealTime = 0;
+  double utcBaseWallTime = 0;
 };
 
 struct Scene {
@@ -153,6 +165,12 @@ class World {
   // ---- application focus
   void BroadcastFocus(bool focused);
 
+  // ---- holding the game
+  // Holds the game from the next frame on, or lets it go on (frames held while it is set are
+  // held frames, above). Main thread; safe during a frame, which then runs to its end.
+  void SetHeld(bool held) { held_ = held; }
+  bool Held() const { return held_; }
+
   // Calls `hook` on `c`, logging instead of letting an exception escape.
   static void SafeCall(Component* c, const char* hook, const std::function<void()>& hook_fn);
 
@@ -169,6 +187,7 @@ class World {
   void RunPass(Pass pass, void (Component::*hook)());
   void CompactPass(Pass pass);
   void RunFixedSteps();
+  void HeldFrame(double seconds);
   void ProcessDestroys();
   void RemoveObject(GameObject* object);
   void RemoveComponent(Component* c);
@@ -209,6 +228,7 @@ class World {
   std::vector<TimedDestroy> timedDestroys_;
 
   int pendingLoad_ = -1;
+  bool held_ = false;
 };
 
 }  // namespace kl

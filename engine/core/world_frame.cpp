@@ -80,7 +80,19 @@ void World::RunFixedSteps() {
   }
 }
 
+void World::HeldFrame(double seconds) {
+  for (auto& s : systems_)
+    s->HeldFrame(seconds);
+  for (auto& s : systems_)
+    s->Draw();
+}
+
 void World::Frame(double unscaledDt) {
+  time_.wallTime += unscaledDt;
+  if (held_) {
+    HeldFrame(unscaledDt);
+    return;
+  }
   // 1. Clock.
   ++time_.frame;
   time_.unscaledDeltaTime = static_cast<float>(unscaledDt);

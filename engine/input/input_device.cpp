@@ -1,5 +1,7 @@
 #include "engine/input/input_device.h"
 
+#include <algorithm>
+
 #include "engine/core/system_registry.h"
 #include "engine/input/input_watch.h"
 
@@ -31,6 +33,7 @@ float InputDevice::Axis(const std::string& name) const {
 }
 
 void InputDevice::BeginFrame() {
+  heldPresses_.clear();
   down_.fill(false);
   up_.fill(false);
   std::vector<Change> changes;
@@ -62,6 +65,27 @@ void InputDevice::BeginFrame() {
   queuedAxes_.clear();
 }
 
+void InputDevice::BeginHeldFrame() {
+  heldPresses_.clear();
+  std::vector<Change> changes;
+  changes.swap(queued_);
+  size_t carried = 0;
+  for (size_t c = 0; c < changes.size(); ++c) {
+    if (changes[c].down) {
+      heldPresses_.push_back(changes[c].key);
+    } else if (held_[Index(changes[c].key)]) {
+      // Kept in order, so the ones the watcher heard already stay in front.
+      queued_.push_back(changes[c]);
+      if (c < carried_) ++carried;
+    }
+  }
+  carried_ = carried;
+}
+
+bool InputDevice::PressedWhileHeld(KeyCode k) const {
+  return std::find(heldPresses_.begin(), heldPresses_.end(), k) != heldPresses_.end();
+}
+
 void InputDevice::Reset() {
   held_.fill(false);
   down_.fill(false);
@@ -70,12 +94,14 @@ void InputDevice::Reset() {
   axes_.clear();
   queuedAxes_.clear();
   carried_ = 0;
+  heldPresses_.clear();
 }
 
 namespace {
 class InputSystem final : public System {
  public:
   void ReadInput() override { InputDevice::Get().BeginFrame(); }
+  void HeldFrame(double) override { InputDevice::Get().BeginHeldFrame(); }
 };
 KL_SYSTEM(InputSystem);
 }  // namespace

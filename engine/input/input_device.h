@@ -4,6 +4,11 @@
 // its input, so "pressed this frame" is exact. A key or pad button pressed and released between
 // the same two frames still counts as held for one frame: its release takes effect a frame
 // later. Pad buttons are the keys JoystickButton0..16; pad sticks are named axes.
+//
+// While the game is held (world.h), its input step takes the queue without applying it: the
+// presses are that frame's presses for what holds the game (PressedWhileHeld) and never reach
+// the game; a release of a key the game holds waits for the game's next frame, so no key stays
+// held for it; the axes wait likewise (they are where the stick is when the game goes on).
 #include <array>
 #include <map>
 #include <string>
@@ -24,6 +29,10 @@ class InputDevice {
   void SetAxis(const std::string& name, float value);
   // Applies what was queued (called at the frame's input step).
   void BeginFrame();
+  // Takes what was queued while the game is held (called at a held frame's input step).
+  void BeginHeldFrame();
+  // Whether `k` was pressed in this held frame (false in the game's frames).
+  bool PressedWhileHeld(KeyCode k) const;
   void Reset();
 
   bool Held(KeyCode k) const { return held_[Index(k)]; }
@@ -43,7 +52,8 @@ class InputDevice {
   std::array<bool, kKeys> down_{};
   std::array<bool, kKeys> up_{};
   std::vector<Change> queued_;
-  size_t carried_ = 0;  // the first changes of queued_ held back from the last batch
+  size_t carried_ = 0;                // the first changes of queued_ held back from the last batch
+  std::vector<KeyCode> heldPresses_;  // pressed in this held frame
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, float, std::less<>> queuedAxes_;
 };

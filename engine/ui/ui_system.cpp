@@ -151,6 +151,12 @@ void UiSystem::ReadInput() {
     router_.Deliver(e, *this);
 }
 
+void UiSystem::HeldFrame(double) {
+  PointerInput::TakeWhileHeld();
+  labels_.clear();
+  labelsFrame_ = Time::FrameCount();
+}
+
 KL_SYSTEM(UiSystem);
 
 }  // namespace kl::engine

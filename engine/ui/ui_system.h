@@ -47,6 +47,9 @@ class UiSystem final : public System {
   // Step 3 of the frame: the layout, when something it depends on changed or pointer events are
   // queued, then those events.
   void ReadInput() override;
+  // A held frame: its pointer events go to what holds the game (PointerInput::HeldEvents), and
+  // its labels are only those drawn in it.
+  void HeldFrame(double seconds) override;
 
   // Places one element whose parents are placed already (the layout goes top down).
   static void Place(RectTransform& rect);

@@ -158,6 +158,7 @@ struct ConsentCase {
   const char* name;
   bool required;
   bool form;
+  bool refreshFails;
   int formsShown;
 };
 
@@ -168,19 +169,25 @@ TEST_P(ConsentTest, TheFormIsShownOnlyWhileConsentIsRequired) {
   kl::sim::Settings s = kl::test::HealthyDevice();
   s.ads.consent.required = c.required;
   s.ads.consent.form = c.form;
+  s.ads.consent.refreshFails = c.refreshFails;
   s.ads.consent.status = kl::Ads::ConsentStatus::Unknown;
   kl::test::TestWorld world;
   kl::test::AdScreen ads(world, s, false);
   auto* gdpr = kl::GameObject::Create("Consent")->AddComponent<GDPRScript>();
   world.Seconds(2);
   EXPECT_EQ(ads.network().FormsShown(), c.formsShown);
-  EXPECT_EQ(gdpr->_consentForm != nullptr, c.form) << "a loaded form is kept ready";
+  EXPECT_EQ(gdpr->_consentForm != nullptr, c.form && !c.refreshFails)
+      << "a loaded form is kept ready";
+  const std::string refreshError = "The consent information could not be refreshed.";
+  EXPECT_EQ(world.ErrorLines(), c.refreshFails ? AdList{refreshError} : AdList{})
+      << "a failed refresh is written to the error log and the flow stops";
 }
 
 INSTANTIATE_TEST_SUITE_P(Branches, ConsentTest,
-                         ::testing::Values(ConsentCase{"RequiredWithForm", true, true, 1},
-                                           ConsentCase{"NotRequired", false, true, 0},
-                                           ConsentCase{"NoForm", true, false, 0}),
+                         ::testing::Values(ConsentCase{"RequiredWithForm", true, true, false, 1},
+                                           ConsentCase{"NotRequired", false, true, false, 0},
+                                           ConsentCase{"NoForm", true, false, false, 0},
+                                           ConsentCase{"RefreshFails", true, true, true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include "ads/AdsManager.h"
 #include "ads/AppopenManager.h"
+#include "core/PrefKeys.h"
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/time.h"
 #include "support/ad_screen.h"
 
@@ -144,6 +146,51 @@ TEST(AdsManagerTest, TheRewardedFallsBackToTheRewardedInterstitialWhichServesOnc
   m.ShowRewardBasedVideo(0);
   world.Frames(2);
   EXPECT_EQ(ads.Shown(), AdList{"rewarded-interstitial"}) << "nothing left to show";
+}
+
+// ShowRewardVideo reports Finished for a rewarded ad watched to the end, then for the rewarded
+// interstitial it falls back to, never for one closed early nor when neither is ready, and pays
+// nothing itself.
+TEST(AdsManagerTest, ShowRewardVideoReportsFinishedOnlyForAWatchedAdAndPaysNothing) {
+  kl::test::TestWorld world;
+  AdScreen ads(world);
+  AdsManager& m = *AdsManager::Instance();
+  std::vector<AdsResult> results;
+  auto record = [&results](AdsResult r) { results.push_back(r); };
+  auto rewardLines = [] {
+    int n = 0;
+    for (const kl::LogLine& l : kl::Log::Lines())
+      n += l.text == "Give reward to player !!";
+    return n;
+  };
+
+  m.ShowRewardVideo(record);
+  EXPECT_EQ(ads.Shown(), AdList{"rewarded"});
+  world.Seconds(2);
+  ads.network().Close();
+  world.Seconds(1);
+  EXPECT_TRUE(results.empty()) << "closed early";
+  EXPECT_EQ(rewardLines(), 0);
+
+  m.ShowRewardVideo(record);
+  ads.network().SetFill("rewarded", false);  // the reload after this one finds none
+  world.Seconds(5.1);
+  EXPECT_EQ(results, std::vector<AdsResult>{AdsResult::Finished});
+  EXPECT_EQ(rewardLines(), 1);
+
+  world.Seconds(1);
+  m.ShowRewardVideo(record);
+  EXPECT_EQ(ads.Shown(), (AdList{"rewarded", "rewarded", "rewarded-interstitial"}));
+  world.Seconds(5.1);
+  EXPECT_EQ(results, (std::vector<AdsResult>{AdsResult::Finished, AdsResult::Finished}));
+  EXPECT_EQ(rewardLines(), 1) << "the rewarded interstitial's reward writes no such line";
+
+  world.Seconds(1);
+  m.ShowRewardVideo(record);
+  world.Seconds(6);
+  EXPECT_EQ(ads.Shown().size(), 3u) << "neither format is ready: nothing is shown";
+  EXPECT_EQ(results.size(), 2u) << "and the caller is not told";
+  EXPECT_FALSE(kl::Prefs::HasKey(PrefKeys::coins)) << "it pays nothing itself";
 }
 
 TEST(AdsManagerTest, TheAppOpenFlagIsDownFromTheOpeningUntilThreeGameSecondsAfterTheClose) {

@@ -198,6 +198,7 @@ TEST_F(HeroStageTest, ALockedHeroLeftOnDisplayIsStillLockedOnReturn) {
 }
 
 TEST_F(HeroStageTest, TheWatchedAdLetsTheHeroBeChosenForThisVisitOnly) {
+  world.Frames(1);  // the stage has started before the ad holds the game
   ShowHero(3);
   // The ad watched to the end switches the stage's buttons for the hero on display.
   auto earn = [&] {

@@ -90,32 +90,32 @@ TEST(LoadingOverlays, RequestsAndClosingOfEachMember) {
     w.Frames(1);
     EXPECT_EQ(ads.Seen(), opening) << "the top banner gives way to the rectangle";
 
-    w.Seconds(0.5);
+    w.GameSeconds(0.5);
     const kl::Image* fill = kl::GameObject::Find("Panel")->GetComponent<kl::Image>();
     EXPECT_NEAR(fill->FillAmount(), 0.3f, 0.011f);  // 0.01 a frame
-    w.Seconds(1.1);
+    w.GameSeconds(1.1);
     Requests expected = {};
     if (c.interstitial) expected.push_back(c.interstitial);
     expected.push_back("+rect-banner");
     EXPECT_EQ(ads.Seen(), expected);
 
-    w.Seconds(1.3);  // 2.9 s
+    w.GameSeconds(1.3);  // 2.9 s
     EXPECT_TRUE(Active("Panel"));
     EXPECT_TRUE(Active("LevelCompleteScreen"));
-    w.Seconds(0.15);
+    w.GameSeconds(0.15);
     expected.pop_back();
     expected.insert(expected.end(), c.close.begin(), c.close.end());
     EXPECT_EQ(ads.Seen(), expected);
     EXPECT_EQ(Active("LevelCompleteScreen"), std::string(c.type) != "Loading3");
 
-    w.Seconds(c.panelOffAt - 3.05 - 0.1);
+    w.GameSeconds(c.panelOffAt - 3.05 - 0.1);
     EXPECT_EQ(Active("Panel"), c.panelOffAt > 3);
-    w.Seconds(0.2);
+    w.GameSeconds(0.2);
     EXPECT_FALSE(Active("Panel"));
     EXPECT_FLOAT_EQ(fill->FillAmount(), 0.0f);
     EXPECT_EQ(Active("AdLoadingCaption"), c.swapsCaptions);
     EXPECT_EQ(Active("LoadingCaption"), !c.swapsCaptions);
-    w.Seconds(3);
+    w.GameSeconds(3);
     EXPECT_EQ(ads.Seen(), expected);
   }
 }
@@ -128,13 +128,13 @@ TEST(LoadingOverlays, EnablingAgainRestartsTheRoutineAndTakesTheInstance) {
   kl::GameObject* panel = kl::GameObject::Find("Panel");
   Overlay().SetEnabled(true);
   EXPECT_EQ(LoadingMainMenu::Instance->Get(), &Overlay());
-  w.Seconds(3.1);
+  w.GameSeconds(3.1);
   ASSERT_FALSE(Active("Panel"));
-  ASSERT_TRUE(ads.network().Close());
+  ASSERT_FALSE(ads.network().OnScreen()) << "watched while the game stood behind it";
   panel->SetActive(true);  // the overlay on it is enabled again
-  w.Seconds(2.9);
+  w.GameSeconds(2.9);
   EXPECT_TRUE(Active("Panel"));
-  w.Seconds(0.2);
+  w.GameSeconds(0.2);
   EXPECT_FALSE(Active("Panel"));
   EXPECT_EQ(ads.Shown(), (Requests{"level-interstitial", "level-interstitial"}))
       << "the first was closed and another loaded before the second showing";
@@ -201,7 +201,7 @@ TEST(LoadingAd, OneInterstitialInTheFrameTheCountFirstPassesFortyThenEndsPastAHu
   // The frame that asks shows the count before its step: at most 40, within one step of it.
   EXPECT_GT(shownAtRequest, 40.0f - 2 * LoadingAd::kStep);
   EXPECT_LE(shownAtRequest, 40.0f + 1e-3f);
-  w.Frames(1300);  // 0.05 a frame: past 100 after about 2000 frames
+  w.GameSeconds(1300.0 / 60);  // 0.05 a frame: past 100 after about 2000 frames of the game
   EXPECT_GT(slider->Value(), 100.0f - 2 * LoadingAd::kStep);
   EXPECT_EQ(ads.Shown(), Requests{"interstitial"});
   EXPECT_FALSE(kl::FindObjectOfType<LoadingAd>()->ad);

@@ -179,13 +179,13 @@ TEST_F(MainMenuTest, PauseWaitsUnderTheOverlayThenFreezesTheGameUntilResumed) {
   menu->pause();
   EXPECT_TRUE(Shown(menu->PleaseWait));
   EXPECT_FALSE(Shown(menu->Pausepanel)) << "never at once";
-  world.Seconds(1.4);
+  world.GameSeconds(1.4);
   EXPECT_TRUE(ads.Shown().empty());
-  world.Seconds(0.2);
+  world.GameSeconds(0.2);
   EXPECT_EQ(ads.Shown(), std::vector<std::string>{"level-interstitial"});
-  world.Seconds(1.3);
+  world.GameSeconds(1.3);
   EXPECT_FALSE(Shown(menu->Pausepanel));
-  world.Seconds(0.2);
+  world.Seconds(0.2);  // the game time stops once the pause has frozen it
   EXPECT_TRUE(Shown(menu->Pausepanel));
   EXPECT_FALSE(Shown(menu->PleaseWait));
   EXPECT_EQ(kl::Time::TimeScale(), 0.0f);

@@ -56,7 +56,7 @@ class SpinWheelTest : public ::testing::Test {
   void SetClock(Utc::time_point now) {
     auto& time = world.world().time();
     time.utcBase = now;
-    time.utcBaseRealTime = time.realTime;
+    time.utcBaseWallTime = time.wallTime;
   }
   void StoreSpin(Utc::time_point moment) {
     kl::Prefs::SetText(PrefKeys::LastSpinTime, UtcText::Format(moment));

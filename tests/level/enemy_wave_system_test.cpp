@@ -196,17 +196,17 @@ TEST_F(WaveTest, TheCompletionSequenceRemovesTheHeroThenPaysAndShowsTheResult) {
   LoadLevel();
   ClearWaves();
   EXPECT_EQ(system->currentWave, 2);
-  world.Seconds(2.9);
+  world.GameSeconds(2.9);
   EXPECT_NE(Named("Hero"), nullptr);
-  world.Seconds(0.2);
+  world.GameSeconds(0.2);
   EXPECT_EQ(Named("Hero"), nullptr) << "hero removed 3 s after the last death";
   EXPECT_NE(Named("Congratulation"), nullptr);
   EXPECT_EQ(Named("HudScreen"), nullptr) << "every screen is hidden";
   EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 0);
-  world.Seconds(2.7);
+  world.GameSeconds(2.7);
   EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 0);
   EXPECT_EQ(Named("LevelCompleteScreen"), nullptr);
-  world.Seconds(0.2);
+  world.GameSeconds(0.2);
   EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 1000);
   EXPECT_NE(Named("LevelCompleteScreen"), nullptr);
   EXPECT_EQ(Named("Congratulation"), nullptr);
@@ -220,7 +220,7 @@ TEST_F(WaveTest, DeathsAfterTheLastWaveAreIgnoredAndTheRewardIsPaidOnce) {
   ClearWaves();
   Kill(Named("C"));
   Kill(Named("A"));
-  world.Seconds(7);
+  world.GameSeconds(7);
   EXPECT_EQ(system->currentWave, 2);
   EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 1000);
 }
@@ -233,9 +233,9 @@ TEST_F(WaveTest, ADeathAfterALevelEndingInAnEmptyWaveWasClearedDoesNotCompleteIt
                                              {{"WaveName", "Empty"}, {"AreaCollider", 21}}})}}});
   Kill(Named("A"));
   Kill(Named("B"));
-  world.Seconds(1);
+  world.GameSeconds(1);
   Kill(Named("A"));
-  world.Seconds(7);
+  world.GameSeconds(7);
   EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 1000);
   EXPECT_EQ(ads.Shown(), std::vector<std::string>{"interstitial"})
       << "the level ends once: one interstitial";
@@ -264,7 +264,7 @@ TEST_F(WaveTest, LoadNewLevelLoadsTheNamedSceneInsteadOfTheReward) {
 TEST_F(WaveTest, WithoutTheMenuTheRewardIsStillPaidAndTheMissingMenuIsLogged) {
   LoadLevel({.withMenu = false});
   ClearWaves();
-  world.Seconds(6.2);
+  world.GameSeconds(6.2);
   EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 1000);
   EXPECT_NE(Named("LevelCompleteScreen"), nullptr);
   EXPECT_TRUE(ErrorMentions("no MainMenu instance"));
@@ -288,7 +288,7 @@ TEST_P(CompletionProgress,
   if (c.frontierKey) kl::Prefs::SetInt(c.frontierKey, c.frontierBefore);
   LoadLevel();
   ClearWaves();
-  world.Seconds(6.2);
+  world.GameSeconds(6.2);
   EXPECT_EQ(kl::Prefs::GetInt(PrefKeys::coins), 1000);
   for (const char* key :
        {PrefKeys::unlocklevel, PrefKeys::unlocklevelMode2, PrefKeys::unlocklevelMode3}) {

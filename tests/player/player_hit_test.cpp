@@ -165,18 +165,18 @@ TEST_F(HeroHitTest, GameOverShowsTheFailImageAtTwoTheAdAtThreeAndAHalfAndTheScre
   AdsManager::Instance()->ShowBannerTop();
   health->CurrentHp = 1;
   hero.combat->Hit(Blow());
-  world.Seconds(1.95);
+  world.GameSeconds(1.95);
   EXPECT_FALSE(menu->levelfailimage->ActiveSelf());
-  world.Seconds(0.1);
+  world.GameSeconds(0.1);
   EXPECT_TRUE(menu->levelfailimage->ActiveSelf());
   EXPECT_EQ(adScreen.Seen(), std::vector<std::string>{"+banner"});
-  world.Seconds(1.4);
+  world.GameSeconds(1.4);
   EXPECT_EQ(adScreen.Seen(), std::vector<std::string>{"+banner"});
-  world.Seconds(0.1);
+  world.GameSeconds(0.1);
   EXPECT_EQ(adScreen.Seen(), (std::vector<std::string>{"interstitial", "+banner"}));
-  world.Seconds(1.4);
+  world.GameSeconds(1.4);
   EXPECT_FALSE(ui->Screen("GameOver")->ActiveSelf());
-  world.Seconds(0.1);
+  world.GameSeconds(0.1);
   EXPECT_TRUE(ui->Screen("GameOver")->ActiveSelf());
   EXPECT_FALSE(ui->Screen("HUD")->ActiveSelf()) << "every other screen is hidden";
   EXPECT_FALSE(menu->levelfailimage->ActiveSelf());
@@ -201,7 +201,7 @@ TEST_F(HeroHitTest, TheSkipButtonShowsOnlyWhenTheHighestUnlockedLevelWasFailed) 
     MainMenu::instance->Get()->Skipbtn->SetActive(!c.skip);
     health->CurrentHp = 1;
     hero.combat->Hit(Blow());
-    world.Seconds(5.1);
+    world.GameSeconds(5.1);
     EXPECT_EQ(MainMenu::instance->Get()->Skipbtn->ActiveSelf(), c.skip) << c.mode << c.selected;
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "support/ad_screen.h"
 #include "support/test_world.h"
 
 namespace kl {
@@ -57,6 +58,15 @@ SDL_Event FocusLost() {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  return e;
+}
+
+SDL_Event MouseButton(int x, int y, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
   return e;
 }
 
@@ -118,6 +128,29 @@ TEST(DeviceInputTest, KeysAndTheStickAlsoReachTheEnginesInput) {
   EXPECT_TRUE(Input::GetKey(KeyCode::X));
   EXPECT_TRUE(Input::GetKey(KeyCode::JoystickButton0));
   EXPECT_FLOAT_EQ(Input::GetAxis("Joypad Up-Down"), 1.0f);
+}
+
+// The window's mouse counts from the top left; a click there on the full-screen ad's close
+// control closes the ad, and the same click mirrored to the bottom of the window does not.
+TEST(DeviceInputTest, AMouseClickOnTheFullScreenAdsCloseControlClosesIt) {
+  test::TestWorld world;
+  test::AdScreen ads(world, test::HealthyDevice(), true, false);
+  RecordedControls controls;
+  render::DeviceInput input(controls);
+  AdsManager::Instance()->ShowInterstitial();
+  world.Frames(1);
+  ASSERT_TRUE(ads.network().OnScreen());
+  const Rect close = sim::AdsStandIn::CloseControl();
+  const int x = static_cast<int>(close.x + close.width / 2);
+  const int y = static_cast<int>(close.y + close.height / 2);
+  for (bool down : {true, false})
+    input.Handle(MouseButton(x, 720 - y, down), 720);
+  world.Frames(2);
+  EXPECT_TRUE(ads.network().OnScreen());
+  for (bool down : {true, false})
+    input.Handle(MouseButton(x, y, down), 720);
+  world.Frames(2);
+  EXPECT_FALSE(ads.network().OnScreen());
 }
 
 }  // namespace

@@ -114,6 +114,37 @@ TEST_F(WindowedGame, ScriptedWindowedRunTakesScreenshotsAndGoesOn) {
   }
 }
 
+// A full-screen ad of the ad network's stand-in covers the whole window, opaque: the level under
+// it does not show through anywhere but in the ad's own words; once closed, the level is back.
+TEST_F(WindowedGame, AFullScreenAdCoversTheWholeWindowUntilItCloses) {
+  fs::path script = dir_ / "ad.kls";
+  fs::path during = dir_ / "during.png", after = dir_ / "after.png";
+  std::ofstream(script) << "set @AdsManager.RemoteInterstitialString Yes\n"
+                        << "call @AdsManager InitializeAds\nwait 1\n"
+                        << "call @AdsManager ShowInterstitial\nwait 0.2\n"
+                        << "screenshot " << during.string() << "\nads close\nwait 0.2\n"
+                        << "screenshot " << after.string() << "\n";
+  ASSERT_EQ(UnderXvfb(Quoted(kGame) + " --window --script " + Quoted(script) +
+                      " --scene Game --mode 1 --level 0 --data-dir " + Quoted(dir_)),
+            0);
+  // The share of the picture in the overlay's paper colour.
+  auto paper = [](const Picture& p) {
+    int same = 0, all = 0;
+    for (int y = 0; y < p.height; y += 4)
+      for (int x = 0; x < p.width; x += 4, ++all) {
+        const unsigned char* c = p.At(x, y);
+        same += std::abs(c[0] - 247) < 4 && std::abs(c[1] - 245) < 4 && std::abs(c[2] - 235) < 4;
+      }
+    return static_cast<double>(same) / all;
+  };
+  Picture p = Decode(during);
+  ASSERT_TRUE(p.pixels) << during;
+  EXPECT_GT(paper(p), 0.9);
+  Picture q = Decode(after);
+  ASSERT_TRUE(q.pixels) << after;
+  EXPECT_LT(paper(q), 0.1);
+}
+
 // --stats of a windowed run tells the whole drawing step and, within it, the game's own share
 // of it before the frame is shown.
 TEST_F(WindowedGame, StatsTellTheDrawingTimeAndTheGamesOwnShareOfIt) {

@@ -33,8 +33,11 @@ inline void OpenAllGates(AdsManager& ads) {
 
 struct AdScreen {
   // `start`: open the gates, initialise and let every load answer (one second of the clock).
-  explicit AdScreen(TestWorld& world, sim::Settings settings = HealthyDevice(), bool start = true)
-      : services(world.world(), std::move(settings), true) {
+  // `headless`: a full-screen ad closes by itself once watched; otherwise, as in the window, it
+  // stays until the player closes it.
+  explicit AdScreen(TestWorld& world, sim::Settings settings = HealthyDevice(), bool start = true,
+                    bool headless = true)
+      : services(world.world(), std::move(settings), headless) {
     if (!start) return;
     AdsManager& ads = *AdsManager::Instance();
     OpenAllGates(ads);

@@ -32,6 +32,18 @@ void TestWorld::Seconds(double seconds) {
   Frames(frames);
 }
 
+void TestWorld::GameSeconds(double seconds) {
+  const double until = world().time().gameTime + seconds - 1e-6;
+  const int limit = 600 * fps_;
+  for (int i = 0; world().time().gameTime < until; ++i) {
+    if (i == limit) {
+      ADD_FAILURE() << "game time did not grow by " << seconds << " s in ten minutes of frames";
+      return;
+    }
+    runtime_.Frame(FrameLength());
+  }
+}
+
 bool TestWorld::RunUntil(const std::function<bool()>& done, double limit) {
   int frames = static_cast<int>(limit * fps_);
   for (int i = 0; i < frames; ++i) {

@@ -26,6 +26,9 @@ class TestWorld {
   void LongFrame(double seconds);
   // Runs frames until `seconds` of real time have passed (rounded to whole frames).
   void Seconds(double seconds);
+  // Runs frames until game time has grown by `seconds` (to the frame), however many frames are
+  // held behind a full-screen ad meanwhile; fails the test after ten minutes of frames.
+  void GameSeconds(double seconds);
   // Runs frames until `done` holds or `limit` seconds pass; returns whether it held.
   bool RunUntil(const std::function<bool()>& done, double limit = 60.0);
 

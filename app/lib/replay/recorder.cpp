@@ -68,6 +68,9 @@ class Recorder final : public engine::InputWatcher {
     frame_.inputs.push_back(e);
   }
 
+  // A held frame is none of the game's: nothing of it is written.
+  void FrameHeld() { inFrame_ = false; }
+
   // After the frame's destroyed objects were removed and before a scene load.
   void FrameDone() {
     const TimeState& t = World::Current().time();
@@ -162,6 +165,9 @@ class RecordingSystem final : public System {
     World& world = World::Current();
     if (*g_recorder) (*g_recorder)->FrameDone();
     if (!g_nextLevelPath->empty() && !*g_recorder) StartArmedRecording(world);
+  }
+  void HeldFrame(double) override {
+    if (*g_recorder) (*g_recorder)->FrameHeld();
   }
 };
 

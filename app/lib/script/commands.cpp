@@ -330,7 +330,7 @@ Action ReadClock(const Words& words, std::string& error) {
     return [t = *t](Run&) -> std::optional<Failure> {
       TimeState& time = World::Current().time();
       time.utcBase = t;
-      time.utcBaseRealTime = time.realTime;
+      time.utcBaseWallTime = time.wallTime;
       return Ok();
     };
   }
