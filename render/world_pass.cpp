@@ -1,13 +1,10 @@
 #include "render/world_pass.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <span>
 
-#include "platform/camera.h"
 #include "render/gl_util.h"
-#include "render/visibility.h"
 
 namespace kl::render {
 
@@ -107,47 +104,32 @@ WorldPass::~WorldPass() {
 
 void WorldPass::Upload() {
   // The blended triangles follow the opaque ones in both buffers.
-  auto ov = opaque_.Vertices();
-  auto oi = opaque_.Indices();
-  Reserve(GL_ARRAY_BUFFER, (ov.size() + blended_.Vertices().size()) * sizeof(DrawVertex),
-          vertexCapacity_);
+  auto ov = frame_.Opaque().Vertices();
+  auto oi = frame_.Opaque().Indices();
+  auto bv = frame_.Blended().Vertices();
+  auto bi = frame_.Blended().Indices();
+  Reserve(GL_ARRAY_BUFFER, (ov.size() + bv.size()) * sizeof(DrawVertex), vertexCapacity_);
   Put(GL_ARRAY_BUFFER, 0, ov);
-  Put(GL_ARRAY_BUFFER, ov.size() * sizeof(DrawVertex), blended_.Vertices());
-  Reserve(GL_ELEMENT_ARRAY_BUFFER, (oi.size() + blended_.Indices().size()) * sizeof(unsigned),
-          indexCapacity_);
+  Put(GL_ARRAY_BUFFER, ov.size() * sizeof(DrawVertex), bv);
+  Reserve(GL_ELEMENT_ARRAY_BUFFER, (oi.size() + bi.size()) * sizeof(unsigned), indexCapacity_);
   Put(GL_ELEMENT_ARRAY_BUFFER, 0, oi);
-  Put(GL_ELEMENT_ARRAY_BUFFER, oi.size() * sizeof(unsigned), blended_.Indices());
+  Put(GL_ELEMENT_ARRAY_BUFFER, oi.size() * sizeof(unsigned), bi);
 }
 
 void WorldPass::Draw(int width, int height) {
-  Lighting light = CollectScene(instances_);
+  bool seen = frame_.Build(height);
+  const Lighting& light = frame_.Light();
   glViewport(0, 0, width, height);
   glClearColor(light.sky.r, light.sky.g, light.sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  Camera* camera = Camera::Main();
-  if (!camera) return;
-
-  Matrix4x4 viewProj = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
-  Vector3 eye = camera->transform().Position();
-  auto planes = GeometryUtility::CalculateFrustumPlanes(viewProj);
-  float pixelsPerUnit =
-      static_cast<float>(height) / (2 * std::tan(camera->fieldOfView * kDeg2Rad / 2));
-  opaque_.Clear();
-  blended_.Clear();
-  for (int m = 0; m < kMeshCount; ++m) {
-    auto mesh = static_cast<Mesh>(m);
-    for (DrawBatch* batch : {&opaque_, &blended_})
-      for (const Instance& instance :
-           batch == &opaque_ ? instances_.Opaque(mesh) : instances_.Blended(mesh)) {
-        const Geometry& geometry = meshes_.Pick(mesh, PixelSize(instance, eye, pixelsPerUnit));
-        if (InView(instance, planes, geometry.reach)) batch->Add(geometry, instance, eye);
-      }
-  }
-  if (opaque_.Indices().empty() && blended_.Indices().empty()) return;
+  const DrawBatch& opaque = frame_.Opaque();
+  const DrawBatch& blended = frame_.Blended();
+  if (!seen || (opaque.Indices().empty() && blended.Indices().empty())) return;
 
   Vector3 sunDir = light.sunDirection.Normalized();
   glUseProgram(program_);
-  glUniformMatrix4fv(viewProj_, 1, GL_FALSE, viewProj.m);
+  Vector3 eye = frame_.Eye();
+  glUniformMatrix4fv(viewProj_, 1, GL_FALSE, frame_.ViewProjection().m);
   glUniform3f(eye_, eye.x, eye.y, eye.z);
   glUniform3f(sunDir_, sunDir.x, sunDir.y, sunDir.z);
   SetColor(sun_, light.sun);
@@ -168,15 +150,15 @@ void WorldPass::Draw(int width, int height) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(opaque_.Indices().size()), GL_UNSIGNED_INT,
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(opaque.Indices().size()), GL_UNSIGNED_INT,
                  nullptr);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDrawElementsBaseVertex(
-      GL_TRIANGLES, static_cast<GLsizei>(blended_.Indices().size()), GL_UNSIGNED_INT,
-      reinterpret_cast<const void*>(opaque_.Indices().size() * sizeof(unsigned)),
-      static_cast<GLint>(opaque_.Vertices().size()));
+      GL_TRIANGLES, static_cast<GLsizei>(blended.Indices().size()), GL_UNSIGNED_INT,
+      reinterpret_cast<const void*>(opaque.Indices().size() * sizeof(unsigned)),
+      static_cast<GLint>(opaque.Vertices().size()));
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

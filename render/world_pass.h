@@ -7,10 +7,7 @@
 
 #include <string>
 
-#include "render/draw_batch.h"
-#include "render/instances.h"
-#include "render/mesh_set.h"
-#include "render/scene_collect.h"
+#include "render/world_frame.h"
 
 namespace kl::render {
 
@@ -32,9 +29,7 @@ class WorldPass {
         fogDensity_ = -1;
   GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
   size_t vertexCapacity_ = 0, indexCapacity_ = 0;  // bytes
-  MeshSet meshes_;
-  InstanceLists instances_;
-  DrawBatch opaque_, blended_;
+  WorldFrame frame_;
 };
 
 }  // namespace kl::render
