@@ -9,10 +9,7 @@ namespace kl::render {
 
 bool WorldFrame::Build(int height) {
   light_ = CollectScene(instances_);
-  opaque_.Clear();
-  blended_.Clear();
-  drawn_ = 0;
-
+  batch_.Clear(static_cast<int>(meshes_.Ranges().size()));
   Camera* camera = Camera::Main();
   if (!camera) return false;
 
@@ -23,24 +20,17 @@ bool WorldFrame::Build(int height) {
       static_cast<float>(height) / (2 * std::tan(camera->fieldOfView * kDeg2Rad / 2));
   for (int m = 0; m < kMeshCount; ++m) {
     auto mesh = static_cast<Mesh>(m);
-    for (DrawBatch* batch : {&opaque_, &blended_})
+    float reach = meshes_.Reach(mesh);
+    for (bool blended : {false, true})
       for (const Instance& instance :
-           batch == &opaque_ ? instances_.Opaque(mesh) : instances_.Blended(mesh)) {
-        const Geometry& geometry = meshes_.Pick(mesh, PixelSize(instance, eye_, pixelsPerUnit));
-        if (!InView(instance, planes, geometry.reach)) continue;
-        batch->Add(geometry, instance, eye_);
-        ++drawn_;
+           blended ? instances_.Blended(mesh) : instances_.Opaque(mesh)) {
+        if (!InView(instance, planes, reach)) continue;
+        const MeshSet::Level& level = meshes_.Pick(mesh, PixelSize(instance, eye_, pixelsPerUnit));
+        batch_.Add(level.slot, instance, reach > 0, blended);
       }
   }
+  batch_.Finish();
   return true;
-}
-
-size_t WorldFrame::UploadBytes() const {
-  size_t bytes = 0;
-  for (const DrawBatch* batch : {&opaque_, &blended_})
-    bytes +=
-        batch->Vertices().size() * sizeof(DrawVertex) + batch->Indices().size() * sizeof(unsigned);
-  return bytes;
 }
 
 }  // namespace kl::render
