@@ -1,6 +1,9 @@
 #pragma once
 // The unit meshes at their levels of detail: round meshes have fewer sides the smaller they look
-// on screen, so that their outline stays within about a pixel and a half of a true circle.
+// on screen, so that their outline stays within about a pixel and a half of a true circle. Every
+// level's vertices and triangles lie one after another in two arrays, so the window keeps them
+// all in one buffer each for as long as it is open.
+#include <span>
 #include <vector>
 
 #include "render/instances.h"
@@ -13,16 +16,35 @@ constexpr float kJointBall = 1.35f;
 
 class MeshSet {
  public:
-  MeshSet();
-  // The geometry of `mesh` for an instance whose diameter (X extent) covers `pixels` on screen.
-  const Geometry& Pick(Mesh mesh, float pixels) const;
-
- private:
+  // Where one level's triangles lie in Vertices() and Indices(): `indexCount` indices from
+  // `firstIndex`, which count from vertex `baseVertex`.
+  struct Range {
+    int baseVertex;
+    unsigned firstIndex, indexCount;
+  };
   struct Level {
     float minPixels;  // used from this size up
-    Geometry geometry;
+    int slot;         // its Range is Ranges()[slot]
   };
+
+  MeshSet();
+  // The level of `mesh` for an instance whose diameter (X extent) covers `pixels` on screen.
+  const Level& Pick(Mesh mesh, float pixels) const;
+  // How far `mesh` reaches past the unit cube at every level (Geometry::reach).
+  float Reach(Mesh mesh) const { return reach_[static_cast<int>(mesh)]; }
+
+  std::span<const MeshVertex> Vertices() const { return vertices_; }
+  std::span<const unsigned> Indices() const { return indices_; }
+  std::span<const Range> Ranges() const { return ranges_; }
+
+ private:
+  void Add(Mesh mesh, float minPixels, const Geometry& geometry);
+
   std::vector<Level> levels_[kMeshCount];  // finest first; the last one has minPixels 0
+  float reach_[kMeshCount] = {};
+  std::vector<Range> ranges_;
+  std::vector<MeshVertex> vertices_;
+  std::vector<unsigned> indices_;
 };
 
 }  // namespace kl::render

@@ -1,13 +1,10 @@
 #include "render/world_pass.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <span>
 
-#include "platform/camera.h"
 #include "render/gl_util.h"
-#include "render/visibility.h"
 
 namespace kl::render {
 
@@ -19,8 +16,16 @@ namespace {
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aEmissive;
+layout(location = 2) in float aLift;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec4 iLift;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in float iEmissive;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec3 uSunDir;
@@ -30,13 +35,16 @@ uniform vec3 uFog;
 uniform float uFogDensity;
 out vec4 vColor;
 void main() {
-  vec3 n = normalize(aNormal);
+  vec4 p = vec4(aPos, 1.0);
+  vec3 world = vec3(dot(iModel0, p), dot(iModel1, p), dot(iModel2, p)) + iLift.xyz * aLift;
+  vec3 d = vec3(aNormal.x, aNormal.y * iLift.w, aNormal.z);
+  vec3 n = normalize(vec3(dot(iNormal0, d), dot(iNormal1, d), dot(iNormal2, d)));
   float diffuse = max(dot(n, -uSunDir), 0.0);
-  vec3 lit = aColor.rgb * (uAmbient + uSun * diffuse);
-  lit = mix(lit, aColor.rgb, clamp(aEmissive, 0.0, 1.0));
-  float f = exp(-uFogDensity * distance(aPos, uEye));
-  vColor = vec4(mix(uFog, lit, f), aColor.a);
-  gl_Position = uViewProj * vec4(aPos, 1.0);
+  vec3 lit = iColor.rgb * (uAmbient + uSun * diffuse);
+  lit = mix(lit, iColor.rgb, clamp(iEmissive, 0.0, 1.0));
+  float f = exp(-uFogDensity * distance(world, uEye));
+  vColor = vec4(mix(uFog, lit, f), iColor.a);
+  gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
@@ -52,18 +60,35 @@ void SetColor(GLint location, Color c) {
   glUniform3f(location, c.r, c.g, c.b);
 }
 
-// Grows the bound buffer `target` to hold `bytes` and gives it fresh storage, so this frame's
-// upload does not wait for the previous frame's drawing.
-void Reserve(GLenum target, size_t bytes, size_t& capacity) {
-  capacity = std::max(capacity, bytes);
-  glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+// The vertex attributes of one instance record: location, components, type, normalised,
+// offset.
+struct InstanceAttribute {
+  GLuint location;
+  GLint size;
+  GLenum type;
+  GLboolean normalized;
+  size_t offset;
+};
+constexpr InstanceAttribute kInstanceAttributes[] = {
+    {3, 4, GL_FLOAT, GL_FALSE, offsetof(InstanceRecord, model)},
+    {4, 4, GL_FLOAT, GL_FALSE, offsetof(InstanceRecord, model) + 4 * sizeof(float)},
+    {5, 4, GL_FLOAT, GL_FALSE, offsetof(InstanceRecord, model) + 8 * sizeof(float)},
+    {6, 3, GL_FLOAT, GL_FALSE, offsetof(InstanceRecord, normal)},
+    {7, 3, GL_FLOAT, GL_FALSE, offsetof(InstanceRecord, normal) + 3 * sizeof(float)},
+    {8, 3, GL_FLOAT, GL_FALSE, offsetof(InstanceRecord, normal) + 6 * sizeof(float)},
+    {9, 4, GL_FLOAT, GL_FALSE, offsetof(InstanceRecord, lift)},
+    {10, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(InstanceRecord, color)},
+    {11, 1, GL_FLOAT, GL_FALSE, offsetof(InstanceRecord, emissive)},
+};
+
+const void* Offset(size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);
 }
 
 template <typename T>
-void Put(GLenum target, size_t offset, std::span<const T> data) {
-  if (data.empty()) return;
-  glBufferSubData(target, static_cast<GLintptr>(offset),
-                  static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data());
+void Fill(GLenum target, std::span<const T> data) {
+  glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(),
+               GL_STATIC_DRAW);
 }
 
 }  // namespace
@@ -79,75 +104,71 @@ bool WorldPass::Init(std::string& error) {
   fog_ = glGetUniformLocation(program_, "uFog");
   fogDensity_ = glGetUniformLocation(program_, "uFogDensity");
   glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glGenBuffers(1, &ebo_);
+  glGenBuffers(1, &meshVbo_);
+  glGenBuffers(1, &meshEbo_);
+  glGenBuffers(1, &instanceVbo_);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-  constexpr GLsizei stride = sizeof(DrawVertex);
-  auto at = [](size_t field) { return reinterpret_cast<const void*>(field); };
+  const MeshSet& meshes = frame_.Meshes();
+  glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
+  Fill(GL_ARRAY_BUFFER, meshes.Vertices());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshEbo_);
+  Fill(GL_ELEMENT_ARRAY_BUFFER, meshes.Indices());
+  constexpr GLsizei stride = sizeof(MeshVertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(DrawVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(DrawVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(DrawVertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(DrawVertex, emissive)));
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, lift)));
+  for (const InstanceAttribute& a : kInstanceAttributes) {
+    glEnableVertexAttribArray(a.location);
+    glVertexAttribDivisor(a.location, 1);
+  }
   glBindVertexArray(0);
   return glGetError() == GL_NO_ERROR || (error = "creating the world buffers failed", false);
 }
 
 WorldPass::~WorldPass() {
   glDeleteVertexArrays(1, &vao_);
-  glDeleteBuffers(1, &vbo_);
-  glDeleteBuffers(1, &ebo_);
+  glDeleteBuffers(1, &meshVbo_);
+  glDeleteBuffers(1, &meshEbo_);
+  glDeleteBuffers(1, &instanceVbo_);
   glDeleteProgram(program_);
 }
 
 void WorldPass::Upload() {
-  // The blended triangles follow the opaque ones in both buffers.
-  auto ov = opaque_.Vertices();
-  auto oi = opaque_.Indices();
-  Reserve(GL_ARRAY_BUFFER, (ov.size() + blended_.Vertices().size()) * sizeof(DrawVertex),
-          vertexCapacity_);
-  Put(GL_ARRAY_BUFFER, 0, ov);
-  Put(GL_ARRAY_BUFFER, ov.size() * sizeof(DrawVertex), blended_.Vertices());
-  Reserve(GL_ELEMENT_ARRAY_BUFFER, (oi.size() + blended_.Indices().size()) * sizeof(unsigned),
-          indexCapacity_);
-  Put(GL_ELEMENT_ARRAY_BUFFER, 0, oi);
-  Put(GL_ELEMENT_ARRAY_BUFFER, oi.size() * sizeof(unsigned), blended_.Indices());
+  std::span<const InstanceRecord> records = frame_.Batch().Records();
+  size_t bytes = records.size() * sizeof(InstanceRecord);
+  // Fresh storage each frame, so this frame's upload does not wait for the previous frame's
+  // drawing.
+  instanceCapacity_ = std::max(instanceCapacity_, bytes);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+               GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), records.data());
+}
+
+void WorldPass::PointInstances(const InstanceBatch::Draw& draw) {
+  constexpr GLsizei stride = sizeof(InstanceRecord);
+  size_t first = draw.first * sizeof(InstanceRecord);
+  for (const InstanceAttribute& a : kInstanceAttributes)
+    glVertexAttribPointer(a.location, a.size, a.type, a.normalized, stride,
+                          Offset(first + a.offset));
 }
 
 void WorldPass::Draw(int width, int height) {
-  Lighting light = CollectScene(instances_);
+  bool seen = frame_.Build(height);
+  const Lighting& light = frame_.Light();
   glViewport(0, 0, width, height);
   glClearColor(light.sky.r, light.sky.g, light.sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  Camera* camera = Camera::Main();
-  if (!camera) return;
-
-  Matrix4x4 viewProj = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
-  Vector3 eye = camera->transform().Position();
-  auto planes = GeometryUtility::CalculateFrustumPlanes(viewProj);
-  float pixelsPerUnit =
-      static_cast<float>(height) / (2 * std::tan(camera->fieldOfView * kDeg2Rad / 2));
-  opaque_.Clear();
-  blended_.Clear();
-  for (int m = 0; m < kMeshCount; ++m) {
-    auto mesh = static_cast<Mesh>(m);
-    for (DrawBatch* batch : {&opaque_, &blended_})
-      for (const Instance& instance :
-           batch == &opaque_ ? instances_.Opaque(mesh) : instances_.Blended(mesh)) {
-        const Geometry& geometry = meshes_.Pick(mesh, PixelSize(instance, eye, pixelsPerUnit));
-        if (InView(instance, planes, geometry.reach)) batch->Add(geometry, instance, eye);
-      }
-  }
-  if (opaque_.Indices().empty() && blended_.Indices().empty()) return;
+  std::span<const InstanceBatch::Draw> draws = frame_.Batch().Draws();
+  if (!seen || draws.empty()) return;
 
   Vector3 sunDir = light.sunDirection.Normalized();
+  Vector3 eye = frame_.Eye();
   glUseProgram(program_);
-  glUniformMatrix4fv(viewProj_, 1, GL_FALSE, viewProj.m);
+  glUniformMatrix4fv(viewProj_, 1, GL_FALSE, frame_.ViewProjection().m);
   glUniform3f(eye_, eye.x, eye.y, eye.z);
   glUniform3f(sunDir_, sunDir.x, sunDir.y, sunDir.z);
   SetColor(sun_, light.sun);
@@ -155,29 +176,36 @@ void WorldPass::Draw(int width, int height) {
   SetColor(fog_, light.fog);
   glUniform1f(fogDensity_, light.fogDensity);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   Upload();
 
   // The world is left-handed and its projection keeps it so: a triangle that turns along its
   // outward normal by the right-hand rule (as every unit mesh's does) is clockwise on screen
-  // when seen from the front.
+  // when seen from the front, and anticlockwise when its placement mirrors it.
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CW);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(opaque_.Indices().size()), GL_UNSIGNED_INT,
-                 nullptr);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  glDrawElementsBaseVertex(
-      GL_TRIANGLES, static_cast<GLsizei>(blended_.Indices().size()), GL_UNSIGNED_INT,
-      reinterpret_cast<const void*>(opaque_.Indices().size() * sizeof(unsigned)),
-      static_cast<GLint>(opaque_.Vertices().size()));
+  bool blending = false;
+  std::span<const MeshSet::Range> ranges = frame_.Meshes().Ranges();
+  for (const InstanceBatch::Draw& draw : draws) {
+    if (draw.blended && !blending) {
+      blending = true;
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    glFrontFace(draw.mirrored ? GL_CCW : GL_CW);
+    PointInstances(draw);
+    const MeshSet::Range& range = ranges[static_cast<size_t>(draw.slot)];
+    glDrawElementsInstancedBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount),
+                                      GL_UNSIGNED_INT, Offset(range.firstIndex * sizeof(unsigned)),
+                                      static_cast<GLsizei>(draw.count), range.baseVertex);
+  }
+  glFrontFace(GL_CW);
   glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);

@@ -1,16 +1,14 @@
 #pragma once
 // Draws the world from the main camera: the instances of the scene's renderers that the camera
 // can see, in one shader (sun, ambient light and exponential fog), opaque ones first, then
-// blended ones and blob shadows, each kind in one draw of world-space triangles. Main thread,
+// blended ones and blob shadows. The unit meshes are uploaded once, when the pass is built; each
+// frame hands the driver only the instances, one instanced draw per mesh level. Main thread,
 // with the window's context current.
 #include <epoxy/gl.h>
 
 #include <string>
 
-#include "render/draw_batch.h"
-#include "render/instances.h"
-#include "render/mesh_set.h"
-#include "render/scene_collect.h"
+#include "render/world_frame.h"
 
 namespace kl::render {
 
@@ -26,15 +24,15 @@ class WorldPass {
 
  private:
   void Upload();
+  // Points the per-instance attributes at the records of `draw`.
+  void PointInstances(const InstanceBatch::Draw& draw);
 
   GLuint program_ = 0;
   GLint viewProj_ = -1, eye_ = -1, sunDir_ = -1, sun_ = -1, ambient_ = -1, fog_ = -1,
         fogDensity_ = -1;
-  GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
-  size_t vertexCapacity_ = 0, indexCapacity_ = 0;  // bytes
-  MeshSet meshes_;
-  InstanceLists instances_;
-  DrawBatch opaque_, blended_;
+  GLuint vao_ = 0, meshVbo_ = 0, meshEbo_ = 0, instanceVbo_ = 0;
+  size_t instanceCapacity_ = 0;  // bytes
+  WorldFrame frame_;
 };
 
 }  // namespace kl::render

@@ -130,17 +130,52 @@ TEST(MeshGeometry, TheQuadShowsAFaceToEitherSide) {
   EXPECT_EQ(quad.indices.size(), 12u);
 }
 
+unsigned IndexCount(const MeshSet& meshes, Mesh mesh, float pixels) {
+  return meshes.Ranges()[static_cast<size_t>(meshes.Pick(mesh, pixels).slot)].indexCount;
+}
+
 TEST(MeshSet, SmallerOnScreenMeansFewerTriangles) {
   MeshSet meshes;
   for (Mesh mesh : {Mesh::Sphere, Mesh::Cylinder, Mesh::LimbRound, Mesh::LimbBallEnd}) {
-    size_t previous = meshes.Pick(mesh, 2000).indices.size();
+    unsigned previous = IndexCount(meshes, mesh, 2000);
     for (float pixels : {200.0f, 50.0f, 10.0f, 0.0f, -1.0f, std::nanf("")}) {
-      size_t now = meshes.Pick(mesh, pixels).indices.size();
+      unsigned now = IndexCount(meshes, mesh, pixels);
       EXPECT_LE(now, previous) << static_cast<int>(mesh) << " at " << pixels;
       EXPECT_GT(now, 0u);
       previous = now;
     }
-    EXPECT_LT(meshes.Pick(mesh, 0).indices.size(), meshes.Pick(mesh, 2000).indices.size());
+    EXPECT_LT(IndexCount(meshes, mesh, 0), IndexCount(meshes, mesh, 2000));
+  }
+}
+
+// Each level's triangles, read from the shared arrays through its range, are the level's own
+// mesh: the same corners in the same order, none reaching into a neighbour's vertices.
+TEST(MeshSet, EachLevelsRangeHoldsItsOwnMesh) {
+  MeshSet meshes;
+  struct Case {
+    Mesh mesh;
+    float pixels;
+    Geometry geometry;
+  };
+  const Case cases[] = {
+      {Mesh::Sphere, 1000, SphereGeometry(3)},
+      {Mesh::Sphere, 0, SphereGeometry(0)},
+      {Mesh::Cylinder, 0, CylinderGeometry(10)},
+      {Mesh::LimbBallEnd, 40, LimbGeometry(8, 2, 0, kJointBall)},
+      {Mesh::Disc, 0, DiscGeometry(12)},
+  };
+  for (const Case& c : cases) {
+    const MeshSet::Range& r =
+        meshes.Ranges()[static_cast<size_t>(meshes.Pick(c.mesh, c.pixels).slot)];
+    ASSERT_EQ(r.indexCount, c.geometry.indices.size()) << static_cast<int>(c.mesh);
+    for (unsigned i = 0; i < r.indexCount; ++i) {
+      unsigned own = c.geometry.indices[i];
+      ASSERT_EQ(meshes.Indices()[r.firstIndex + i], own);
+      const MeshVertex& v = meshes.Vertices()[static_cast<size_t>(r.baseVertex) + own];
+      EXPECT_EQ(v.position, c.geometry.vertices[own].position);
+      EXPECT_EQ(v.lift, c.geometry.vertices[own].lift);
+    }
+    EXPECT_EQ(meshes.Reach(c.mesh), c.geometry.reach);
   }
 }
 

@@ -1,0 +1,36 @@
+#include "render/world_frame.h"
+
+#include <cmath>
+
+#include "platform/camera.h"
+#include "render/visibility.h"
+
+namespace kl::render {
+
+bool WorldFrame::Build(int height) {
+  light_ = CollectScene(instances_);
+  batch_.Clear(static_cast<int>(meshes_.Ranges().size()));
+  Camera* camera = Camera::Main();
+  if (!camera) return false;
+
+  viewProj_ = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
+  eye_ = camera->transform().Position();
+  auto planes = GeometryUtility::CalculateFrustumPlanes(viewProj_);
+  float pixelsPerUnit =
+      static_cast<float>(height) / (2 * std::tan(camera->fieldOfView * kDeg2Rad / 2));
+  for (int m = 0; m < kMeshCount; ++m) {
+    auto mesh = static_cast<Mesh>(m);
+    float reach = meshes_.Reach(mesh);
+    for (bool blended : {false, true})
+      for (const Instance& instance :
+           blended ? instances_.Blended(mesh) : instances_.Opaque(mesh)) {
+        if (!InView(instance, planes, reach)) continue;
+        const MeshSet::Level& level = meshes_.Pick(mesh, PixelSize(instance, eye_, pixelsPerUnit));
+        batch_.Add(level.slot, instance, reach > 0, blended);
+      }
+  }
+  batch_.Finish();
+  return true;
+}
+
+}  // namespace kl::render
