@@ -11,6 +11,7 @@
 #include "engine/core/app_state.h"
 #include "engine/core/system_registry.h"
 #include "engine/scene/asset_cache.h"
+#include "engine/sdl/sdl_library.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/ui_gui.h"
@@ -54,6 +55,10 @@ KL_SYSTEM(RenderSystem);
 
 std::unique_ptr<engine::Display> SdlDisplay::Open(engine::DeviceControls& controls,
                                                   std::string& error) {
+  if (!engine::LoadSdl(error)) {
+    error = "no display can be opened (" + error + ")";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     error = std::string("no display can be opened (") + SDL_GetError() + ")";
     return nullptr;
