@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 // Every SDL function the game calls: its result, name, parameters and the arguments it passes
 // on. The compiler holds each line to the declaration in SDL's own headers.
@@ -20,6 +21,7 @@
   X(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags))           \
   X(int, SDL_GL_SetAttribute, (SDL_GLattr attr, int value), (attr, value))                        \
   X(SDL_GLContext, SDL_GL_CreateContext, (SDL_Window * window), (window))                         \
+  X(int, SDL_GL_MakeCurrent, (SDL_Window * window, SDL_GLContext context), (window, context))     \
   X(void, SDL_GL_DeleteContext, (SDL_GLContext context), (context))                               \
   X(int, SDL_GL_SetSwapInterval, (int interval), (interval))                                      \
   X(void, SDL_GL_GetDrawableSize, (SDL_Window * window, int* w, int* h), (window, w, h))          \
@@ -66,6 +68,8 @@ const SdlFunctions& LoadedSdl() {
 }  // namespace
 
 bool LoadSdl(std::string& error) {
+  static std::mutex loading;
+  std::lock_guard lock(loading);
   if (gSdlLoaded) return true;
   void* library = dlopen(KL_SDL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   if (!library) {

@@ -4,13 +4,14 @@
 // PulseAudio and ALSA stack, some fifty libraries that every headless run would otherwise map
 // and relocate before its first line runs. The SDL functions the engine and render/ call are
 // defined in sdl_library.cpp and forward to the loaded library; a new one is added to the list
-// there. Main thread.
+// there. The window's opening thread loads it first; calls go on from the main thread once that
+// thread has ended.
 #include <string>
 
 namespace kl::engine {
 
-// Loads SDL, once per process. Returns false with the reason in `error` when it cannot be
-// loaded or lacks a function the game calls; no SDL function may be called then.
+// Loads SDL, once per process; any thread. Returns false with the reason in `error` when it cannot
+// be loaded or lacks a function the game calls; no SDL function may be called then.
 bool LoadSdl(std::string& error);
 
 }  // namespace kl::engine
