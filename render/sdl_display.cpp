@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/app_state.h"
 #include "engine/core/system_registry.h"
 #include "engine/scene/asset_cache.h"
+#include "engine/sdl/sdl_library.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/ui_gui.h"
@@ -52,8 +54,22 @@ KL_SYSTEM(RenderSystem);
 
 [[maybe_unused]] static const bool kRegistered = engine::RegisterDisplayOpener(&SdlDisplay::Open);
 
-std::unique_ptr<engine::Display> SdlDisplay::Open(engine::DeviceControls& controls,
-                                                  std::string& error) {
+std::unique_ptr<engine::Display> SdlDisplay::Open(engine::DeviceControls& controls, int width,
+                                                  int height, std::string& error) {
+  // The font bakes on a thread of its own while SDL and the driver load.
+  struct Baked {
+    Font font;
+    std::string error;
+  };
+  std::future<Baked> baking = std::async(std::launch::async, [] {
+    Baked baked;
+    baked.font.Load(KL_FONT_FILE, baked.error);
+    return baked;
+  });
+  if (!engine::LoadSdl(error)) {
+    error = "no display can be opened (" + error + ")";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     error = std::string("no display can be opened (") + SDL_GetError() + ")";
     return nullptr;
@@ -65,9 +81,8 @@ std::unique_ptr<engine::Display> SdlDisplay::Open(engine::DeviceControls& contro
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   d->window_ =
-      SDL_CreateWindow("Knuckle Lane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       Application::ScreenWidth(), Application::ScreenHeight(),
-                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      SDL_CreateWindow("Knuckle Lane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                       height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!d->window_) {
     error = std::string("no window can be opened (") + SDL_GetError() + ")";
     return nullptr;
@@ -77,20 +92,34 @@ std::unique_ptr<engine::Display> SdlDisplay::Open(engine::DeviceControls& contro
     error = std::string("no OpenGL 3.3 context (") + SDL_GetError() + ")";
     return nullptr;
   }
-  SDL_GL_SetSwapInterval(0);
   d->world_ = std::make_unique<WorldPass>();
   d->ui_ = std::make_unique<UiPass>();
-  if (!d->world_->Init(error) || !d->ui_->Init(KL_FONT_FILE, error)) return nullptr;
-  d->FollowSize();
+  if (!d->world_->Init(error)) return nullptr;
+  Baked baked = baking.get();
+  if (!baked.error.empty()) {
+    error = baked.error;
+    return nullptr;
+  }
+  if (!d->ui_->Init(std::move(baked.font), error)) return nullptr;
+  // The frames are drawn on another thread, which takes the context in Attach.
+  SDL_GL_MakeCurrent(d->window_, nullptr);
+  return d;
+}
+
+void SdlDisplay::Attach() {
+  SDL_GL_MakeCurrent(window_, context_);
+  SDL_GL_SetSwapInterval(0);
+  FollowSize();
   Log::Info(std::string("window open: OpenGL ") +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  gActive = d.get();
-  return d;
+  gActive = this;
 }
 
 SdlDisplay::~SdlDisplay() {
   if (gActive == this) gActive = nullptr;
+  // The buffers and programs are deleted in their own context, whichever thread this runs on.
+  if (context_) SDL_GL_MakeCurrent(window_, context_);
   world_.reset();
   ui_.reset();
   if (context_) SDL_GL_DeleteContext(context_);
@@ -155,6 +184,11 @@ void SdlDisplay::DrawFrame() {
   world_->Draw(width_, height_);
   ui_->Draw(width_, height_);
   drawn_.issued += std::chrono::steady_clock::now() - began;
+}
+
+void SdlDisplay::DrawMissedFrame() {
+  ShowAssetFailures();
+  DrawFrame();
 }
 
 void SdlDisplay::Present() {

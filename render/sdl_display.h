@@ -1,7 +1,8 @@
 #pragma once
 // The game's window: SDL2 with an OpenGL 3.3 core context. It turns the window's events into the
 // engine's input, application state and focus, toggles full screen on F11, and draws each frame
-// (the world, then the interface) when the world reaches its drawing step. Main thread.
+// (the world, then the interface) when the world reaches its drawing step. Main thread, but for
+// Open.
 #include <SDL.h>
 
 #include <chrono>
@@ -17,12 +18,16 @@ namespace kl::render {
 
 class SdlDisplay final : public engine::Display {
  public:
-  // Opens the window, whose keys, pad and focus also drive `controls`. Returns nullptr with the
-  // reason in `error` when no display, no OpenGL 3.3 context or no shader can be had.
-  static std::unique_ptr<engine::Display> Open(engine::DeviceControls& controls,
-                                               std::string& error);
+  // Opens the window of `width` x `height`, whose keys, pad and focus also drive `controls`, and
+  // prepares its drawing (shaders, the font's atlas). Returns nullptr with the reason in `error`
+  // when no display, no OpenGL 3.3 context or no shader can be had. On the thread that opens
+  // windows (engine::DisplayOpener).
+  static std::unique_ptr<engine::Display> Open(engine::DeviceControls& controls, int width,
+                                               int height, std::string& error);
   ~SdlDisplay() override;
 
+  void Attach() override;
+  void DrawMissedFrame() override;
   bool PumpEvents() override;
   void Present() override;
   std::string SaveScreenshot(const std::string& path) override;

@@ -51,8 +51,8 @@ GLuint MakeTexture(int width, int height, const unsigned char* rgba) {
 
 }  // namespace
 
-bool UiPass::Init(const std::string& fontFile, std::string& error) {
-  if (!font_.Load(fontFile, error)) return false;
+bool UiPass::Init(Font font, std::string& error) {
+  font_ = std::move(font);
   program_ = BuildProgram(kVertex, kFragment, error);
   if (!program_) return false;
   screen_ = glGetUniformLocation(program_, "uScreen");

@@ -17,8 +17,9 @@ namespace kl::render {
 
 class UiPass {
  public:
-  // Builds the shader, loads the font. Returns false with the reason in `error`.
-  bool Init(const std::string& fontFile, std::string& error);
+  // Builds the shader and the atlas texture of `font`, which is baked already (Font::Load).
+  // Returns false with the reason in `error`.
+  bool Init(Font font, std::string& error);
   ~UiPass();
 
   // Draws the interface of the current world onto a screen of `width` x `height` pixels.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/lib/bot/Bot.h"
 #include "app/lib/bot/MenuBot.h"
@@ -143,6 +144,16 @@ int Run(const Options& o) {
     return 2;
   }
 
+  // A window's driver takes longer to load than the game's first scene: the window opens on a
+  // thread of its own meanwhile.
+  ControlBinding binding;  // the keys and the pad play the on-screen controls
+  std::optional<engine::DisplayOpening> opening;
+  if (!o.Headless()) {
+    bool sized = o.windowSize.size() == 2;
+    opening.emplace(binding, sized ? o.windowSize[0] : Application::ScreenWidth(),
+                    sized ? o.windowSize[1] : Application::ScreenHeight());
+  }
+
   engine::RunOptions run;
   run.seed = o.seed;
   if (!PrefsFile(o, run.prefsFile, error)) {
@@ -194,16 +205,18 @@ int Run(const Options& o) {
   }
 
   RunStats stats;
-  if (!o.Headless()) {
+  bool firstFrameRun = false;
+  if (opening) {
     std::string why;
-    ControlBinding binding;  // the keys and the pad play the on-screen controls
     if (o.windowSize.size() == 2) Application::SetScreenSize(o.windowSize[0], o.windowSize[1]);
-    if (std::unique_ptr<engine::Display> display = engine::OpenDisplay(binding, why)) {
-      int status = RunWindowed(*display, runtime, o, o.script.empty() ? nullptr : &script, stats);
+    if (std::optional<int> windowed =
+            RunWindowed(*opening, runtime, o, o.script.empty() ? nullptr : &script, stats, why)) {
+      int status = *windowed;
       if (!o.script.empty()) status = WithAssetFailures(status);
       if (o.stats) stats.Print(std::cout, world.time().gameTime);
       return WriteReport(o, record.Get(), bot.Get(), status);
     }
+    firstFrameRun = true;
     std::cerr << why << "; the game runs headless\n";
     if (!o.screenshot.empty()) return 2;
   }
@@ -216,7 +229,7 @@ int Run(const Options& o) {
     stats.FrameDone(began, RunStats::Clock::now() - began);
   };
 
-  frame();
+  if (!firstFrameRun) frame();
   int status = 0;
   if (!o.script.empty()) {
     script::ScriptRunner runner(frame, frameLength);

@@ -29,6 +29,12 @@ void RunStats::RenderDone(Clock::duration drawn, Clock::duration issued) {
   issued_ += issued;
 }
 
+void RunStats::FrameShown(Clock::time_point at) {
+  if (shown_) return;
+  shown_ = true;
+  firstShown_ = at;
+}
+
 void RunStats::Print(std::ostream& out, double gameSeconds) const {
   double wall = std::chrono::duration<double>(Clock::now() - firstBegan_).count();
   rusage usage{};
@@ -42,7 +48,8 @@ void RunStats::Print(std::ostream& out, double gameSeconds) const {
     out << "render_cpu_ms_mean: " << Milliseconds(issued_) / frames << '\n';
   }
   out << "speedup: " << (frames_ && wall > 0 ? gameSeconds / wall : 0) << '\n';
-  out << "startup_ms: " << (frames_ ? Milliseconds(firstEnded_ - kProcessStart) : 0) << '\n';
+  Clock::time_point started = shown_ ? firstShown_ : firstEnded_;
+  out << "startup_ms: " << (frames_ ? Milliseconds(started - kProcessStart) : 0) << '\n';
   out << "peak_rss_mb: " << static_cast<double>(usage.ru_maxrss) / 1024.0 << '\n';
 }
 

@@ -17,12 +17,15 @@ class RunStats {
   // what is drawn, issuing the drawing commands), without the buffer swap or any wait for the
   // drawing to finish. Both are kept out of FrameDone's `spent`.
   void RenderDone(Clock::duration drawn, Clock::duration issued);
+  // A windowed frame was shown at `at`: the first one shown ends the start-up period instead,
+  // since a window's start-up lasts until there is something to see.
+  void FrameShown(Clock::time_point at);
 
   // Prints "frames: N", "frame_ms_mean: X", "render_ms_mean: X" and
   // "render_cpu_ms_mean: X" (windowed runs only), "speedup: X"
   // (game seconds per wall second since the first frame began), "startup_ms: X" (process start to
-  // the end of the first frame) and "peak_rss_mb: X", one a line. `gameSeconds`: game time the run
-  // covered.
+  // the end of the first frame, or to its showing in a window) and "peak_rss_mb: X", one a line.
+  // `gameSeconds`: game time the run covered.
   void Print(std::ostream& out, double gameSeconds) const;
 
  private:
@@ -33,6 +36,8 @@ class RunStats {
   Clock::duration issued_{};
   Clock::time_point firstBegan_{};
   Clock::time_point firstEnded_{};
+  Clock::time_point firstShown_{};
+  bool shown_ = false;
 };
 
 }  // namespace kl::app

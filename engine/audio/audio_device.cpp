@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/sdl/sdl_library.h"
+
 namespace kl::engine {
 
 AudioDevice::~AudioDevice() {
@@ -10,6 +12,10 @@ AudioDevice::~AudioDevice() {
 }
 
 bool AudioDevice::Open(int rate, std::string& error) {
+  if (!LoadSdl(error)) {
+    error = "the sound system cannot start: " + error;
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("the sound system cannot start: ") + SDL_GetError();
     return false;

@@ -18,12 +18,23 @@ bool RegisterDisplayOpener(DisplayOpener opener) {
   return true;
 }
 
-std::unique_ptr<Display> OpenDisplay(DeviceControls& controls, std::string& error) {
+DisplayOpening::DisplayOpening(DeviceControls& controls, int width, int height) {
   if (!Opener()) {
-    error = "this build has no renderer";
+    error_ = "this build has no renderer";
+    return;
+  }
+  display_ =
+      std::async(std::launch::async, Opener(), std::ref(controls), width, height, std::ref(error_));
+}
+
+std::unique_ptr<Display> DisplayOpening::Take(std::string& error) {
+  std::unique_ptr<Display> display = display_.valid() ? display_.get() : nullptr;
+  if (!display) {
+    error = error_;
     return nullptr;
   }
-  return Opener()(controls, error);
+  display->Attach();
+  return display;
 }
 
 Display* CurrentDisplay() {

@@ -2,8 +2,10 @@
 // What the windowed frame loop needs of a window: its events, showing a drawn frame, reading the
 // frame back as a picture and the time spent drawing. The window and its drawing live in render/,
 // which registers a way to open one at start-up; builds without render/ have none, and then the
-// game runs headless. Main thread.
+// game runs headless. A window opens on a thread of its own while the game loads (most of a
+// window's start-up is its driver loading); everything else is on the main thread.
 #include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -33,9 +35,16 @@ class DeviceControls {
 class Display {
  public:
   virtual ~Display() = default;
+  // Makes the opened window the calling thread's: its drawing context, its drawable size as the
+  // screen's, and a log line naming what draws it. Called once, on the thread that runs the
+  // frames, before anything else.
+  virtual void Attach() = 0;
   // Takes the window's pending events into the engine (pointer, keys, pad, resize, focus).
   // Returns false once the window has been closed.
   virtual bool PumpEvents() = 0;
+  // Draws the last world frame as its drawing step would have, for a frame that ran before the
+  // window was attached.
+  virtual void DrawMissedFrame() = 0;
   // Shows the frame the last world frame drew.
   virtual void Present() = 0;
   // Writes the last drawn frame to `path` as a PNG. Returns an empty text on success, else why
@@ -53,16 +62,32 @@ class Display {
   virtual DrawTime TakeDrawTime() = 0;
 };
 
-// Opens a window whose keys, pad and focus also drive `controls` (which must outlive it), or
-// returns nullptr with the reason in `error`.
-using DisplayOpener = std::unique_ptr<Display> (*)(DeviceControls& controls, std::string& error);
+// Opens a window of `width` x `height` pixels whose keys, pad and focus also drive `controls`
+// (which must outlive it), or returns nullptr with the reason in `error`. Runs on a thread of its
+// own while the main thread loads the game, so it touches nothing of the engine's; it leaves the
+// window's drawing context free for Display::Attach.
+using DisplayOpener = std::unique_ptr<Display> (*)(DeviceControls& controls, int width, int height,
+                                                   std::string& error);
 
 // Called once at start-up by the library that provides windows. Returns true (for static
 // initialisers).
 bool RegisterDisplayOpener(DisplayOpener opener);
-// Opens a window with the registered opener. Returns nullptr with the reason in `error` when no
-// opener was registered or the window cannot be opened.
-std::unique_ptr<Display> OpenDisplay(DeviceControls& controls, std::string& error);
+
+// A window being opened, with the registered opener, on a thread of its own. Destroying it before
+// Take waits for the opening and closes the window.
+class DisplayOpening {
+ public:
+  // Starts opening a window of `width` x `height` pixels whose keys, pad and focus also drive
+  // `controls` (which must outlive this and the window).
+  DisplayOpening(DeviceControls& controls, int width, int height);
+  // Waits for the window and attaches it to the calling thread. Returns nullptr with the reason
+  // in `error` when no opener was registered or the window cannot be opened. Once only.
+  std::unique_ptr<Display> Take(std::string& error);
+
+ private:
+  std::string error_;  // written by the opening thread, read after it has ended
+  std::future<std::unique_ptr<Display>> display_;
+};
 
 // The window of this run while the windowed loop runs (screenshot commands use it), or nullptr.
 Display* CurrentDisplay();

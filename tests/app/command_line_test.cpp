@@ -226,6 +226,19 @@ TEST_F(GameRunTest, StatsArePrintedAtExit) {
   EXPECT_EQ(r.out.find("render_ms_mean"), std::string::npos);
 }
 
+// A windowed run runs its first frame while the window opens; when none opens, the run goes on
+// headless from that frame instead of running a first frame again.
+TEST_F(GameRunTest, AWindowedRunWithoutAWindowGoesOnHeadlessAfterItsFirstFrame) {
+  std::string script = WriteScript("no_window",
+                                   "expect @WaitSample.nextFrameAt == -1\n"
+                                   "wait frames 1\n"
+                                   "expect @WaitSample.nextFrameAt == 2\n");
+  Ran r = RunGameMain({"--window", "--script", script, "--scene", "SampleTiming", "--stats"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("the game runs headless"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("frames: 2\n"), std::string::npos) << r.out;
+}
+
 TEST_F(GameRunTest, AHeadlessRunWithoutAScriptLastsTenMinutesOfClockTime) {
   Ran r = RunGameMain({"--headless", "--scene", "SampleTiming", "--stats"});
   ASSERT_EQ(r.status, 0) << r.err;

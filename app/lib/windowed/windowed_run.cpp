@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "app/lib/replay/recorder.h"
@@ -29,27 +30,19 @@ class CurrentDisplayScope {
 
 }  // namespace
 
-int RunWindowed(engine::Display& display, engine::Runtime& runtime, const Options& o,
-                const script::Script* script, RunStats& stats) {
-  CurrentDisplayScope current(display);
+std::optional<int> RunWindowed(engine::DisplayOpening& opening, engine::Runtime& runtime,
+                               const Options& o, const script::Script* script, RunStats& stats,
+                               std::string& why) {
   World& world = runtime.world();
   // The player's own game opens links in the desktop's browser; a scripted run only records them.
   engine::AppState::Get().launchOpener = script == nullptr;
-  if (auto* audio = world.GetSystem<engine::AudioSystem>()) audio->StartOutput();
 
   const double frameLength = 1.0 / o.fps;
-  bool open = true;
   bool shotTaken = o.screenshot.empty();
   int status = 0;
-  auto frame = [&](double seconds) {
-    if (!display.PumpEvents() && open) {
-      open = false;
-      Application::Quit();
-    }
-    auto began = RunStats::Clock::now();
-    replay::NoteFrameLength(seconds);
-    runtime.Frame(seconds);
-    auto spent = RunStats::Clock::now() - began;
+  // Shows the frame that has just run, after its screenshot when it is the one --at asks for.
+  // Returns the time it took to draw.
+  auto show = [&](engine::Display& display) {
     if (!shotTaken && world.time().gameTime + 1e-9 >= o.at.value_or(0)) {
       shotTaken = true;
       if (std::string error = display.SaveScreenshot(o.screenshot); !error.empty()) {
@@ -60,12 +53,46 @@ int RunWindowed(engine::Display& display, engine::Runtime& runtime, const Option
       }
     }
     display.Present();
+    stats.FrameShown(RunStats::Clock::now());
     engine::Display::DrawTime drawn = display.TakeDrawTime();
-    stats.FrameDone(began, spent - std::min(drawn.issued, spent));
     stats.RenderDone(drawn.issued + drawn.presented, drawn.issued);
+    return drawn;
   };
 
-  frame(frameLength);
+  // The first frame runs while the window is still opening (its driver takes longer to load than
+  // the frame takes) and is drawn once the window is there.
+  auto began = RunStats::Clock::now();
+  replay::NoteFrameLength(frameLength);
+  runtime.Frame(frameLength);
+  stats.FrameDone(began, RunStats::Clock::now() - began);
+  std::unique_ptr<engine::Display> opened = opening.Take(why);
+  if (!opened) {
+    engine::AppState::Get().launchOpener = false;
+    return std::nullopt;
+  }
+  engine::Display& display = *opened;
+  CurrentDisplayScope current(display);
+  display.DrawMissedFrame();
+  show(display);
+
+  bool open = true;
+  auto frame = [&](double seconds) {
+    if (!display.PumpEvents() && open) {
+      open = false;
+      Application::Quit();
+    }
+    auto began = RunStats::Clock::now();
+    replay::NoteFrameLength(seconds);
+    runtime.Frame(seconds);
+    auto spent = RunStats::Clock::now() - began;
+    engine::Display::DrawTime drawn = show(display);
+    stats.FrameDone(began, spent - std::min(drawn.issued, spent));
+  };
+
+  // The sound device opens once the first frame is shown: opening it can take a tenth of a
+  // second (longer where no sound server answers), and the sounds the first frame started
+  // still play from their start.
+  if (auto* audio = world.GetSystem<engine::AudioSystem>()) audio->StartOutput();
   if (script) {
     script::ScriptRunner runner([&] { frame(frameLength); }, frameLength);
     script::Outcome outcome = runner.Execute(*script);

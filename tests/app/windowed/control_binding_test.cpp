@@ -5,11 +5,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/ControlBindings.h"
 #include "core/InputEvents.h"
 #include "engine/input/pointer_input.h"
+#include "engine/sdl/sdl_library.h"
 #include "frontend/ControlsPage.h"
 #include "platform/game_object.h"
 #include "platform/ui_events.h"
@@ -213,6 +215,8 @@ TEST_F(ControlBindingTest, AKeyPressedForTheControlsPageToBindPlaysNothing) {
 // game runs, its d-pad and its left stick walk and its X button punches; unplugged, it lets go
 // of what it held.
 TEST_F(ControlBindingTest, APadPluggedInWalksAndPunchesAndLetsGoWhenUnplugged) {
+  std::string sdlError;  // the game loads SDL when it opens a window; the test opens none
+  ASSERT_TRUE(engine::LoadSdl(sdlError)) << sdlError;
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
   std::vector<INPUTACTION> actions;
   InputEvents::onCombatInputEvent->Subscribe(this, [&](INPUTACTION a) { actions.push_back(a); });
@@ -264,6 +268,8 @@ TEST_F(ControlBindingTest, APadPluggedInWalksAndPunchesAndLetsGoWhenUnplugged) {
 }
 
 TEST_F(ControlBindingTest, AJoystickWithoutAGameControllerMappingIsNamedAndLeftAlone) {
+  std::string sdlError;  // the game loads SDL when it opens a window; the test opens none
+  ASSERT_TRUE(engine::LoadSdl(sdlError)) << sdlError;
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
   {
     render::DeviceInput input(binding_);
