@@ -115,6 +115,7 @@ TEST(KilledMidWave, ResumesWithTheSameEnemiesHealthAndWave) {
     EXPECT_TRUE(saved.contains(name)) << name << " is there only after resuming: " << value;
   // The save goes on from there.
   run.Frames(61);
+  kl::replay::WaitForLevelSave();
   std::optional<kl::replay::Replay> later =
       kl::replay::ReadLevelSave(dir / kl::replay::kLevelSaveName, error);
   ASSERT_TRUE(later) << error;
@@ -219,6 +220,7 @@ TEST(LevelSave, IsWrittenOnceASecondAndAtOnceWhenTheFocusIsLost) {
     start.scene = "Game";
     kl::replay::StartLevelSave(start);
     run.Frames(90);
+    kl::replay::WaitForLevelSave();
     std::optional<kl::replay::Replay> save = kl::replay::ReadLevelSave(file, error);
     ASSERT_TRUE(save) << error;
     EXPECT_EQ(save->frames.size(), 60u) << "written at the checkpoint after one second";
@@ -226,16 +228,19 @@ TEST(LevelSave, IsWrittenOnceASecondAndAtOnceWhenTheFocusIsLost) {
     // checkpoint falls due on game time any more, and the next loss of the focus is saved too.
     kl::engine::ChangeFocus(false);
     run.Frames(1);
+    kl::replay::WaitForLevelSave();
     save = kl::replay::ReadLevelSave(file, error);
     ASSERT_TRUE(save) << error;
     EXPECT_EQ(save->frames.size(), 91u);
     kl::engine::ChangeFocus(true);
     run.Frames(10);
+    kl::replay::WaitForLevelSave();
     save = kl::replay::ReadLevelSave(file, error);
     ASSERT_TRUE(save) << error;
     EXPECT_EQ(save->frames.size(), 91u) << "paused: no second of game time has passed";
     kl::engine::ChangeFocus(false);
     run.Frames(1);
+    kl::replay::WaitForLevelSave();
     save = kl::replay::ReadLevelSave(file, error);
     ASSERT_TRUE(save) << error;
     ASSERT_EQ(save->frames.size(), 102u) << "written at the end of the frame the focus was lost";

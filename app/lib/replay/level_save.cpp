@@ -4,7 +4,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/lib/replay/atomic_file.h"
+#include "app/lib/replay/background_writer.h"
 #include "app/lib/replay/recorder.h"
 #include "app/lib/screen_shown.h"
 #include "engine/core/world.h"
@@ -15,19 +15,25 @@ namespace kl::replay {
 
 namespace {
 
-struct LevelSave {
-  std::filesystem::path file;
-  std::unique_ptr<RunRecording> recording;
-  std::ostringstream* text = nullptr;  // the recording's stream
-  bool failing = false;                // the last write failed (logged once until one works)
-  bool decided = false;                // the level's result is on screen: no save is kept
-};
-Static<LevelSave> g_save;
-
 std::string Header(std::string_view recording) {
   return std::string(kSaveMagic) + ' ' + std::to_string(kSaveFormatVersion) + "\nbuild " +
          KL_VERSION + "\nsum " + HashText(Fnv1a(recording)) + '\n';
 }
+
+struct LevelSave {
+  std::filesystem::path file;
+  std::unique_ptr<RunRecording> recording;
+  std::ostringstream* text = nullptr;  // the recording's stream
+  bool decided = false;                // the level's result is on screen: no save is kept
+  // Declared last, so it finishes writing before the rest goes.
+  std::unique_ptr<BackgroundWriter> writer;
+
+  void NoteFailure() {
+    const std::string why = writer ? writer->TakeFailure() : std::string();
+    if (!why.empty()) Log::Error("the level in progress cannot be saved: " + why);
+  }
+};
+Static<LevelSave> g_save;
 
 template <class... Args>
 void Begin(Args&&... args) {
@@ -42,8 +48,7 @@ void Begin(Args&&... args) {
 }
 
 void RemoveFile() {
-  std::error_code ignored;
-  std::filesystem::remove(g_save->file, ignored);
+  g_save->writer->Remove();
 }
 
 void Drop() {
@@ -64,8 +69,18 @@ bool Decided() {
 void KeepLevelSaves(const std::filesystem::path& file) {
   g_save->recording.reset();
   g_save->text = nullptr;
+  g_save->writer.reset();
+  g_save->NoteFailure();
   g_save->file = file;
-  if (!file.empty()) WatchWorld();
+  if (file.empty()) return;
+  g_save->writer = std::make_unique<BackgroundWriter>(file, Header);
+  WatchWorld();
+}
+
+void WaitForLevelSave() {
+  if (!g_save->writer) return;
+  g_save->writer->Wait();
+  g_save->NoteFailure();
 }
 
 const std::filesystem::path& LevelSaveFile() {
@@ -108,10 +123,8 @@ void LevelSaveEndOfFrame() {
 void WriteLevelSave() {
   LevelSave& save = *g_save;
   if (!save.recording) return;
-  const std::string_view recording = save.text->view();
-  const std::string why = WriteFileAtomically(save.file, {Header(recording), recording});
-  if (!why.empty() && !save.failing) Log::Error("the level in progress cannot be saved: " + why);
-  save.failing = !why.empty();
+  save.NoteFailure();
+  save.writer->Write(std::string(save.text->view()));
 }
 
 std::optional<Replay> ReadLevelSave(const std::filesystem::path& file, std::string& error) {

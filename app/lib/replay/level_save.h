@@ -3,10 +3,10 @@
 // the seed, the build, the store it started from, every input so far and a state checkpoint a
 // second) is kept in the data directory and written whole and atomically at each checkpoint
 // (once a second of game time) and at the end of a frame in which the application lost the
-// focus. Leaving the game mid-level in any way (the focus lost for good, the window closed,
-// the process killed) so loses at most the last second of play; the next launch can play the
-// save again to its last frame (app/lib/replay/resume.h). A level scene's load starts a new
-// save, the load of any other scene removes it. Main thread.
+// focus, on a thread of its own. Leaving the game mid-level in any way (the focus lost for good,
+// the window closed, the process killed) so loses at most the last second of play; the next launch
+// can play the save again to its last frame (app/lib/replay/resume.h). A level scene's load starts
+// a new save, the load of any other scene removes it. Main thread.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,8 +39,12 @@ bool SavingLevel();
 void LevelSaveEndOfFrame();
 
 // Writes the save as it stands (the recording up to the last frame done); the frames call it
-// after each checkpoint.
+// after each checkpoint. The file is written on a thread of its own: the frame pays for a copy
+// of the text only.
 void WriteLevelSave();
+// Waits until what was asked of the save file is done (and reports a failure as an error log
+// line). KeepLevelSaves waits too.
+void WaitForLevelSave();
 // Reads a save whole. A file of another build or save format, one whose checksum does not match
 // its text (a damaged file) and one that does not read as a recording of a level are refused
 // with the reason in `error`, before anything is played.
