@@ -211,14 +211,17 @@ int Run(const Options& o) {
   if (o.offline) Application::SetInternetReachability(Reachability::NotReachable);
   bot::SetArenaEnemyCount(o.enemies);
   const std::filesystem::path saveFile = LevelSaveFile(run.prefsFile);
+  // A run that does not take up the saved level throws it away before it can change the store:
+  // resuming later would roll the store back to the level's, losing what this run wrote.
+  std::error_code ec;
+  if (!o.resume && !saveFile.empty() && std::filesystem::remove(saveFile, ec))
+    Log::Info("the level in progress saved in " + saveFile.string() +
+              " is discarded (--resume goes on with it)");
   RecordingEnd recordingEnd;
   replay::KeepLevelSaves(saveFile);
   if (o.resume) {
     if (int status = Resume(runtime, saveFile)) return status;
   } else {
-    if (!saveFile.empty() && std::filesystem::exists(saveFile))
-      Log::Info("a level in progress is saved in " + saveFile.string() +
-                "; --resume goes on with it, a level started now replaces it");
     if (!LoadFirstScene(world, o.scene)) return 2;
     // The first scene's objects wake in its first frame, so the choice of level is checked and
     // stored before anything reads it.

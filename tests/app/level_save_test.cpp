@@ -1,7 +1,7 @@
 // The save of the level in progress: a game killed mid-wave resumes with the same enemies,
 // health and wave; a save that is damaged, of another build or that does not play as it was
-// saved is refused and the store stays as it was; losing the focus writes the save at once,
-// and otherwise it is written once a second.
+// saved is refused and the store stays as it was; a run that does not resume the save discards
+// it; losing the focus writes the save at once, and otherwise it is written once a second.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -203,6 +203,25 @@ TEST(RefusedSave, LeavesTheStoreAsItWasAndSaysWhy) {
   EXPECT_NE(ran.err.find("resumed the saved level in Game at frame "), std::string::npos)
       << ran.err;
   EXPECT_FALSE(StoreIn(dir).contains("coins"));
+  fs::remove_all(dir);
+}
+
+TEST(UnresumedSave, IsDiscardedByARunThatDoesNotResumeIt) {
+  const fs::path dir = FreshTempPath("unresumed_save");
+  const fs::path file = MakeSave(dir);
+  ASSERT_TRUE(fs::exists(file));
+  const fs::path script = dir.string() + ".kls";
+  WriteAll(script, "prefs set int coins 5\n");
+  kl::test::Ran ran = RunGameMain({"--data-dir", dir.string(), "--script", script.string()});
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_NE(ran.err.find("is discarded (--resume goes on with it)"), std::string::npos) << ran.err;
+  ran = RunGameMain({"--headless", "--resume", "--data-dir", dir.string()});
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_NE(ran.err.find("--resume: no level in progress is saved in "), std::string::npos)
+      << ran.err;
+  EXPECT_EQ(std::get<int>(StoreIn(dir).at("coins")), 5);
+  fs::remove(script);
   fs::remove_all(dir);
 }
 
