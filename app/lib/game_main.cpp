@@ -20,6 +20,7 @@
 #include "app/lib/script/script.h"
 #include "app/lib/script/words.h"
 #include "app/lib/windowed/control_binding.h"
+#include "app/lib/windowed/resume_prompt.h"
 #include "app/lib/windowed/windowed_run.h"
 #include "core/GlobalPlayerData.h"
 #include "core/PrefKeys.h"
@@ -211,18 +212,47 @@ int Run(const Options& o) {
   if (o.offline) Application::SetInternetReachability(Reachability::NotReachable);
   bot::SetArenaEnemyCount(o.enemies);
   const std::filesystem::path saveFile = LevelSaveFile(run.prefsFile);
+  ControlBinding binding;  // the keys and the pad play the on-screen controls
+  std::unique_ptr<engine::Display> display;
+  std::string noDisplay;
+  if (!o.Headless() && o.windowSize.size() == 2)
+    Application::SetScreenSize(o.windowSize[0], o.windowSize[1]);
+  // The windowed game asks what to do with a saved level before anything else.
+  std::error_code ec;
+  bool resume = o.resume;
+  std::string restartIn;  // the saved level's scene, to start it again
+  if (!resume && !o.Headless() && o.script.empty() && !saveFile.empty() &&
+      std::filesystem::exists(saveFile, ec)) {
+    display = engine::OpenDisplay(binding, noDisplay);
+    std::string refused;
+    std::optional<replay::Replay> save = replay::ReadLevelSave(saveFile, refused);
+    if (!save) Log::Error("the saved level is refused: " + refused);
+    if (display) {
+      switch (AskToResume(*display, runtime, save, o.screenshot, o.at.value_or(0))) {
+        case ResumePrompt::Choice::None:
+          return 0;
+        case ResumePrompt::Choice::Resume:
+          resume = true;
+          break;
+        case ResumePrompt::Choice::Restart:
+          if (save && o.scene.empty()) restartIn = save->start.scene;
+          if (save && !save->start.hero.empty())
+            *GlobalPlayerData::Player1Prefab = Resources::Load<Prefab>(save->start.hero);
+          break;
+      }
+    }
+  }
   // A run that does not take up the saved level throws it away before it can change the store:
   // resuming later would roll the store back to the level's, losing what this run wrote.
-  std::error_code ec;
-  if (!o.resume && !saveFile.empty() && std::filesystem::remove(saveFile, ec))
+  if (!resume && !saveFile.empty() && std::filesystem::remove(saveFile, ec))
     Log::Info("the level in progress saved in " + saveFile.string() +
               " is discarded (--resume goes on with it)");
   RecordingEnd recordingEnd;
   replay::KeepLevelSaves(saveFile);
-  if (o.resume) {
+  if (resume) {
     if (int status = Resume(runtime, saveFile)) return status;
   } else {
-    if (!LoadFirstScene(world, o.scene)) return 2;
+    if (!LoadFirstScene(world, restartIn.empty() ? o.scene : restartIn)) return 2;
     // The first scene's objects wake in its first frame, so the choice of level is checked and
     // stored before anything reads it.
     if (std::string why = CheckLevelChoice(o, world); !why.empty()) {
@@ -236,7 +266,7 @@ int Run(const Options& o) {
   Ref<bot::Bot> bot;
   Ref<bot::PlayRecord> record;
   Ref<bot::MenuBot> menuBot;
-  if (o.autoplay && o.scene.empty() && !o.resume) {
+  if (o.autoplay && o.scene.empty() && !resume) {
     // From the start scene the bot goes through the menus and on through the campaign.
     menuBot = bot::StartMenuBot();
     menuBot->quitWhenDone = o.script.empty();
@@ -251,21 +281,19 @@ int Run(const Options& o) {
     return 2;
   }
   // A run whose first scene plays a level saves it from the start.
-  if (!o.resume && replay::IsLevelScene(world.ActiveScene().name))
+  if (!resume && replay::IsLevelScene(world.ActiveScene().name))
     replay::StartLevelSave(RunStart(o, world.ActiveScene().name));
 
   RunStats stats;
   if (!o.Headless()) {
-    std::string why;
-    ControlBinding binding;  // the keys and the pad play the on-screen controls
-    if (o.windowSize.size() == 2) Application::SetScreenSize(o.windowSize[0], o.windowSize[1]);
-    if (std::unique_ptr<engine::Display> display = engine::OpenDisplay(binding, why)) {
+    if (!display && noDisplay.empty()) display = engine::OpenDisplay(binding, noDisplay);
+    if (display) {
       int status = RunWindowed(*display, runtime, o, o.script.empty() ? nullptr : &script, stats);
       if (!o.script.empty()) status = WithAssetFailures(status);
       if (o.stats) stats.Print(std::cout, world.time().gameTime);
       return WriteReport(o, record.Get(), bot.Get(), status);
     }
-    std::cerr << why << "; the game runs headless\n";
+    std::cerr << noDisplay << "; the game runs headless\n";
     if (!o.screenshot.empty()) return 2;
   }
 

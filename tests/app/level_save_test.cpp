@@ -15,11 +15,13 @@
 #include "app/lib/replay/level_save.h"
 #include "app/lib/replay/resume.h"
 #include "app/lib/replay/state_snapshot.h"
+#include "app/lib/windowed/resume_prompt.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_watch.h"
 #include "engine/prefs/pref_store.h"
 #include "platform/prefs.h"
 #include "support/child_process.h"
+#include "support/clicking_display.h"
 #include "support/game_run.h"
 
 namespace {
@@ -203,6 +205,21 @@ TEST(RefusedSave, LeavesTheStoreAsItWasAndSaysWhy) {
   EXPECT_NE(ran.err.find("resumed the saved level in Game at frame "), std::string::npos)
       << ran.err;
   EXPECT_FALSE(StoreIn(dir).contains("coins"));
+  fs::remove_all(dir);
+}
+
+TEST(ResumeFromThePanel, PlaysTheSaveAfterThePanelsFrames) {
+  const fs::path dir = FreshTempPath("panel_resume");
+  const fs::path file = MakeSave(dir);
+  std::string error;
+  std::optional<kl::replay::Replay> save = kl::replay::ReadLevelSave(file, error);
+  ASSERT_TRUE(save) << error;
+  SavingRun run(dir);
+  kl::test::ClickingDisplay display(kl::Vector2{640, 290});
+  ASSERT_EQ(kl::app::AskToResume(display, run.runtime, save, "", 0),
+            kl::app::ResumePrompt::Choice::Resume);
+  ASSERT_TRUE(kl::replay::ResumeLevel(run.runtime, *save, error)) << error;
+  EXPECT_EQ(kl::replay::TakeSnapshot(), SavedState(*save));
   fs::remove_all(dir);
 }
 
