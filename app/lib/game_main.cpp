@@ -250,8 +250,14 @@ int Run(const Options& o) {
   RecordingEnd recordingEnd;
   replay::KeepLevelSaves(saveFile);
   if (resume) {
-    if (int status = Resume(runtime, saveFile)) return status;
-  } else {
+    const int status = Resume(runtime, saveFile);
+    if (status && o.resume) return status;
+    // The panel's RESUME that cannot be carried out: the game starts as it would have.
+    if (status && std::filesystem::remove(saveFile, ec))
+      Log::Error("the saved level cannot be resumed and is discarded");
+    resume = status == 0;
+  }
+  if (!resume) {
     if (!LoadFirstScene(world, restartIn.empty() ? o.scene : restartIn)) return 2;
     // The first scene's objects wake in its first frame, so the choice of level is checked and
     // stored before anything reads it.
