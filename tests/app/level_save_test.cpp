@@ -78,7 +78,8 @@ TEST(KilledMidWave, ResumesWithTheSameEnemiesHealthAndWave) {
   const fs::path dir = FreshTempPath("killed_mid_wave");
   {
     // The last level of the first mode: the bot clears its first wave of six at 22 s of game
-    // time and the second at 62 s. The script says when 30 s have passed and plays on.
+    // time and the second at 62 s. At 30 s the script writes the state (megabytes of it) to
+    // the pipe, which holds the game there, in the second wave, until it is killed.
     const fs::path script = dir.string() + ".kls";
     WriteAll(script, "wait game 30\ndump /dev/stdout\nwait game 600\n");
     kl::test::ChildProcess game(KL_TEST_GAME_BINARY, {"--headless", "--autoplay", "--scene", "Game",
