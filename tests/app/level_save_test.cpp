@@ -74,39 +74,29 @@ struct SavingRun {
   kl::engine::Runtime runtime;
 };
 
-TEST(KilledMidWave, ResumesWithTheSameEnemiesHealthAndWave) {
-  const fs::path dir = FreshTempPath("killed_mid_wave");
-  {
-    // The last level of the first mode: the bot clears its first wave of six at 22 s of game
-    // time and the second at 62 s. At 30 s the script writes the state (megabytes of it) to
-    // the pipe, which holds the game there, in the second wave, until it is killed.
-    const fs::path script = dir.string() + ".kls";
-    WriteAll(script, "wait game 30\ndump /dev/stdout\nwait game 600\n");
-    kl::test::ChildProcess game(KL_TEST_GAME_BINARY, {"--headless", "--autoplay", "--scene", "Game",
-                                                      "--mode", "1", "--level", "19", "--data-dir",
-                                                      dir.string(), "--script", script.string()});
-    ASSERT_TRUE(game.Started());
-    std::string line;
-    ASSERT_TRUE(game.ReadLine(line)) << "the game ended before 30 s of play";
-    const int status = game.Kill();
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    fs::remove(script);
-  }
-  std::string error;
-  std::optional<kl::replay::Replay> save =
-      kl::replay::ReadLevelSave(dir / kl::replay::kLevelSaveName, error);
-  ASSERT_TRUE(save) << error;
-  const StateSnapshot saved = SavedState(*save);
-  // Killed in the second wave, with enemies about.
-  ASSERT_EQ(saved.at("Waves.EnemyWaveSystem.currentWave"), "1");
-  ASSERT_TRUE(saved.contains("Hero1.HealthSystem.CurrentHp"));
-  int enemies = 0;
-  for (const auto& [name, value] : saved)
-    enemies += name.ends_with(".HealthSystem.CurrentHp") && !name.starts_with("Hero1.");
-  ASSERT_GT(enemies, 0);
+// Runs the built game with `options` and `script` on the store of `dir` until the script's
+// first `dump /dev/stdout`: the state it writes (megabytes of it) fills the pipe, which holds
+// the game there until it is killed with SIGKILL.
+void RunUntilDumpAndKill(const fs::path& dir, std::vector<std::string> options,
+                         const std::string& script) {
+  const fs::path file = dir.string() + ".kls";
+  WriteAll(file, script);
+  options.insert(options.end(), {"--data-dir", dir.string(), "--script", file.string()});
+  kl::test::ChildProcess game(KL_TEST_GAME_BINARY, options);
+  ASSERT_TRUE(game.Started());
+  std::string line;
+  ASSERT_TRUE(game.ReadLine(line)) << "the game ended before its script dumped the state";
+  const int status = game.Kill();
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  fs::remove(file);
+}
 
+// Resumes the save in `dir` in the test process and compares the state field by field.
+void ExpectResumedAsSaved(const fs::path& dir, const kl::replay::Replay& save) {
+  const StateSnapshot saved = SavedState(save);
   SavingRun run(dir);
-  ASSERT_TRUE(kl::replay::ResumeLevel(run.runtime, *save, error)) << error;
+  std::string error;
+  ASSERT_TRUE(kl::replay::ResumeLevel(run.runtime, save, error)) << error;
   const StateSnapshot resumed = kl::replay::TakeSnapshot();
   for (const auto& [name, value] : saved) {
     auto it = resumed.find(name);
@@ -122,7 +112,45 @@ TEST(KilledMidWave, ResumesWithTheSameEnemiesHealthAndWave) {
   std::optional<kl::replay::Replay> later =
       kl::replay::ReadLevelSave(dir / kl::replay::kLevelSaveName, error);
   ASSERT_TRUE(later) << error;
-  EXPECT_GT(later->frames.size(), save->frames.size());
+  EXPECT_GT(later->frames.size(), save.frames.size());
+}
+
+TEST(KilledMidWave, ResumesWithTheSameEnemiesHealthAndWave) {
+  const fs::path dir = FreshTempPath("killed_mid_wave");
+  // The last level of the first mode: the bot clears its first wave of six at 22 s of game time
+  // and the second at 62 s; the game is held at 30 s.
+  RunUntilDumpAndKill(
+      dir, {"--headless", "--autoplay", "--scene", "Game", "--mode", "1", "--level", "19"},
+      "wait game 30\ndump /dev/stdout\nwait game 600\n");
+  std::string error;
+  std::optional<kl::replay::Replay> save =
+      kl::replay::ReadLevelSave(dir / kl::replay::kLevelSaveName, error);
+  ASSERT_TRUE(save) << error;
+  const StateSnapshot saved = SavedState(*save);
+  // Killed in the second wave, with enemies about.
+  ASSERT_EQ(saved.at("Waves.EnemyWaveSystem.currentWave"), "1");
+  ASSERT_TRUE(saved.contains("Hero1.HealthSystem.CurrentHp"));
+  int enemies = 0;
+  for (const auto& [name, value] : saved)
+    enemies += name.ends_with(".HealthSystem.CurrentHp") && !name.starts_with("Hero1.");
+  ASSERT_GT(enemies, 0);
+  ExpectResumedAsSaved(dir, *save);
+  fs::remove_all(dir);
+}
+
+TEST(KilledMidWave, ALevelReachedThroughOtherScenesResumesToo) {
+  const fs::path dir = FreshTempPath("killed_after_menus");
+  // The bot from the start scene: the menus and the first two levels, each followed by the
+  // menu, then 28 s into the third level by 150 s of game time.
+  RunUntilDumpAndKill(dir, {"--headless", "--autoplay"},
+                      "wait game 150\ndump /dev/stdout\nwait game 600\n");
+  std::string error;
+  std::optional<kl::replay::Replay> save =
+      kl::replay::ReadLevelSave(dir / kl::replay::kLevelSaveName, error);
+  ASSERT_TRUE(save) << error;
+  ASSERT_GT(save->start.frame, 0) << "the level started after other scenes";
+  ASSERT_GT(save->frames.size(), 600u) << "the save holds more than ten seconds of the level";
+  ExpectResumedAsSaved(dir, *save);
   fs::remove_all(dir);
 }
 
