@@ -11,6 +11,7 @@
 
 #include "engine/core/app_state.h"
 #include "engine/core/system_registry.h"
+#include "engine/input/input_watch.h"
 #include "engine/scene/asset_cache.h"
 #include "engine/sdl/sdl_library.h"
 #include "platform/app.h"
@@ -158,10 +159,7 @@ bool SdlDisplay::PumpEvents() {
         case SDL_WINDOWEVENT_FOCUS_LOST: {
           bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
           input_.Handle(e, height_);
-          if (engine::AppState::Get().focused != focused) {
-            engine::AppState::Get().focused = focused;
-            World::Current().BroadcastFocus(focused);
-          }
+          if (engine::AppState::Get().focused != focused) engine::ChangeFocus(focused);
           break;
         }
         default:

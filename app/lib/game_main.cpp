@@ -13,12 +13,15 @@
 #include "app/lib/first_scene.h"
 #include "app/lib/options.h"
 #include "app/lib/options_level_check.h"
+#include "app/lib/replay/level_save.h"
 #include "app/lib/replay/recorder.h"
 #include "app/lib/replay/replay_run.h"
+#include "app/lib/replay/resume.h"
 #include "app/lib/run_stats.h"
 #include "app/lib/script/script.h"
 #include "app/lib/script/words.h"
 #include "app/lib/windowed/control_binding.h"
+#include "app/lib/windowed/resume_prompt.h"
 #include "app/lib/windowed/windowed_run.h"
 #include "core/GlobalPlayerData.h"
 #include "core/PrefKeys.h"
@@ -28,6 +31,7 @@
 #include "engine/scene/asset_cache.h"
 #include "platform/app.h"
 #include "platform/asset.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "sim/services.h"
 
@@ -95,9 +99,13 @@ int WithAssetFailures(int status) {
   return 2;
 }
 
-// Writes the end of a recording before the run's world goes.
+// Writes the end of a recording and lets go of the level's save (whose file stays for the next
+// launch) before the run's world goes.
 struct RecordingEnd {
-  ~RecordingEnd() { replay::FinishRecording(); }
+  ~RecordingEnd() {
+    replay::FinishRecording();
+    replay::KeepLevelSaves({});
+  }
 };
 
 // The hero prefab --hero names: the level's spawn point places it instead of its default.
@@ -123,6 +131,52 @@ int WriteReport(const Options& o, const bot::PlayRecord* record, const bot::Bot*
   if (out.flush()) return status;
   std::cerr << script::CutLongWords("--report: " + o.report + " cannot be written") << '\n';
   return 2;
+}
+
+// What the run starts from, for a recording of it.
+replay::Start RunStart(const Options& o, const std::string& scene) {
+  replay::Start start;
+  start.seed = o.seed;
+  start.scene = scene;
+  start.offline = o.offline;
+  start.enemies = o.enemies;
+  return start;
+}
+
+// Where the level in progress is saved: beside the store's file, when the run keeps one.
+std::filesystem::path LevelSaveFile(const std::filesystem::path& prefsFile) {
+  if (prefsFile.empty() || !engine::CurrentPrefStore().FileProblem().empty()) return {};
+  return prefsFile.parent_path() / replay::kLevelSaveName;
+}
+
+// --resume: plays the saved level again up to where it was left. Returns the exit status to
+// stop with, or 0 to go on.
+int Resume(engine::Runtime& runtime, const std::filesystem::path& saveFile) {
+  if (saveFile.empty()) {
+    std::cerr << "--resume: this run keeps no data directory, so no level in progress is saved "
+                 "(give --data-dir)\n";
+    return 2;
+  }
+  std::error_code ec;
+  if (!std::filesystem::exists(saveFile, ec)) {
+    std::cerr << "--resume: no level in progress is saved in " << saveFile.parent_path().string()
+              << '\n';
+    return 2;
+  }
+  std::string error;
+  std::optional<replay::Replay> save = replay::ReadLevelSave(saveFile, error);
+  if (!save) {
+    std::cerr << script::CutLongWords("--resume: the saved level is refused: " + error) << '\n';
+    return 2;
+  }
+  if (!replay::ResumeLevel(runtime, *save, error)) {
+    std::cerr << "--resume: " << error << '\n';
+    return 2;
+  }
+  const TimeState& t = runtime.world().time();
+  Log::Info("resumed the saved level in " + runtime.world().ActiveScene().name + " at frame " +
+            std::to_string(t.frame - save->start.frame) + " of the level");
+  return 0;
 }
 
 int Run(const Options& o) {
@@ -168,20 +222,68 @@ int Run(const Options& o) {
   sim::Services services(world, standIns, o.Headless());
   if (o.offline) Application::SetInternetReachability(Reachability::NotReachable);
   bot::SetArenaEnemyCount(o.enemies);
-  if (!LoadFirstScene(world, o.scene)) return 2;
-  // The first scene's objects wake in its first frame, so the choice of level is checked and
-  // stored before anything reads it.
-  if (std::string why = CheckLevelChoice(o, world); !why.empty()) {
-    std::cerr << why << '\n';
-    return 2;
+  const std::filesystem::path saveFile = LevelSaveFile(run.prefsFile);
+  std::unique_ptr<engine::Display> display;  // taken from `opening` when the prompt needs it
+  std::string noDisplay;
+  if (!o.Headless() && o.windowSize.size() == 2)
+    Application::SetScreenSize(o.windowSize[0], o.windowSize[1]);
+  // The windowed game asks what to do with a saved level before anything else.
+  std::error_code ec;
+  bool resume = o.resume;
+  std::string restartIn;  // the saved level's scene, to start it again
+  if (!resume && !o.Headless() && o.script.empty() && !saveFile.empty() &&
+      std::filesystem::exists(saveFile, ec)) {
+    display = opening->Take(noDisplay);
+    opening.reset();
+    std::string refused;
+    std::optional<replay::Replay> save = replay::ReadLevelSave(saveFile, refused);
+    if (!save) Log::Error("the saved level is refused: " + refused);
+    if (display) {
+      switch (AskToResume(*display, runtime, save, o.screenshot, o.at.value_or(0))) {
+        case ResumePrompt::Choice::None:
+          return 0;
+        case ResumePrompt::Choice::Resume:
+          resume = true;
+          break;
+        case ResumePrompt::Choice::Restart:
+          if (save && o.scene.empty()) restartIn = save->start.scene;
+          if (save && !save->start.hero.empty())
+            *GlobalPlayerData::Player1Prefab = Resources::Load<Prefab>(save->start.hero);
+          break;
+      }
+    }
   }
-  if (o.mode) Prefs::SetInt(PrefKeys::whichmode, *o.mode);
-  if (o.level) Prefs::SetInt(PrefKeys::selectedlevel, *o.level);
-  if (!ChooseHero(o)) return 2;
+  // A run that does not take up the saved level throws it away before it can change the store:
+  // resuming later would roll the store back to the level's, losing what this run wrote.
+  if (!resume && !saveFile.empty() && std::filesystem::remove(saveFile, ec))
+    Log::Info("the level in progress saved in " + saveFile.string() +
+              " is discarded (--resume goes on with it)");
+  RecordingEnd recordingEnd;
+  replay::KeepLevelSaves(saveFile);
+  if (resume) {
+    const int status = Resume(runtime, saveFile);
+    if (status && o.resume) return status;
+    // The panel's RESUME that cannot be carried out: the game starts as it would have.
+    if (status && std::filesystem::remove(saveFile, ec))
+      Log::Error("the saved level cannot be resumed and is discarded");
+    resume = status == 0;
+  }
+  if (!resume) {
+    if (!LoadFirstScene(world, restartIn.empty() ? o.scene : restartIn)) return 2;
+    // The first scene's objects wake in its first frame, so the choice of level is checked and
+    // stored before anything reads it.
+    if (std::string why = CheckLevelChoice(o, world); !why.empty()) {
+      std::cerr << why << '\n';
+      return 2;
+    }
+    if (o.mode) Prefs::SetInt(PrefKeys::whichmode, *o.mode);
+    if (o.level) Prefs::SetInt(PrefKeys::selectedlevel, *o.level);
+    if (!ChooseHero(o)) return 2;
+  }
   Ref<bot::Bot> bot;
   Ref<bot::PlayRecord> record;
   Ref<bot::MenuBot> menuBot;
-  if (o.autoplay && o.scene.empty()) {
+  if (o.autoplay && o.scene.empty() && !resume) {
     // From the start scene the bot goes through the menus and on through the campaign.
     menuBot = bot::StartMenuBot();
     menuBot->quitWhenDone = o.script.empty();
@@ -191,26 +293,29 @@ int Run(const Options& o) {
     // With a script, the script decides when the run ends.
     bot->quitWhenDone = o.script.empty();
   }
-  RecordingEnd recordingEnd;
-  if (!o.record.empty()) {
-    replay::Start start;
-    start.seed = o.seed;
-    start.scene = o.scene;
-    start.offline = o.offline;
-    start.enemies = o.enemies;
-    if (!replay::StartRecording(o.record, start, error)) {
-      std::cerr << "--record: " << error << '\n';
-      return 2;
-    }
+  if (!o.record.empty() && !replay::StartRecording(o.record, RunStart(o, o.scene), error)) {
+    std::cerr << "--record: " << error << '\n';
+    return 2;
   }
+  // A run whose first scene plays a level saves it from the start.
+  if (!resume && replay::IsLevelScene(world.ActiveScene().name))
+    replay::StartLevelSave(RunStart(o, world.ActiveScene().name));
 
   RunStats stats;
   bool firstFrameRun = false;
-  if (opening) {
+  if (!o.Headless()) {
+    // The window the prompt took, or the one still opening.
+    auto takeDisplay = [&](std::string& why) {
+      if (display || !opening) {
+        why = noDisplay;
+        return std::move(display);
+      }
+      return opening->Take(why);
+    };
     std::string why;
     if (o.windowSize.size() == 2) Application::SetScreenSize(o.windowSize[0], o.windowSize[1]);
-    if (std::optional<int> windowed =
-            RunWindowed(*opening, runtime, o, o.script.empty() ? nullptr : &script, stats, why)) {
+    if (std::optional<int> windowed = RunWindowed(
+            takeDisplay, runtime, o, o.script.empty() ? nullptr : &script, stats, why)) {
       int status = *windowed;
       if (!o.script.empty()) status = WithAssetFailures(status);
       if (o.stats) stats.Print(std::cout, world.time().gameTime);

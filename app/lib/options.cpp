@@ -93,6 +93,11 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
                      ->type_name("FILE");
   for (const char* other : {"--record", "--script", "--autoplay", "--window", "--screenshot"})
     replay->excludes(app.get_option(other));
+  auto* resume = app.add_flag("--resume", o.resume,
+                              "go on with the level in progress saved in the data directory, "
+                              "where it was left (status 2 when there is none or it is refused)");
+  for (const char* other : {"--scene", "--mode", "--level", "--hero", "--enemies", "--replay"})
+    resume->excludes(app.get_option(other));
 
   CommandLine result;
   try {

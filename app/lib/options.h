@@ -31,6 +31,7 @@ struct Options {
   std::optional<int> hero;     // --hero N: the level spawns the hero prefab HeroN (1-6)
   // --window-size W H: the window's size in pixels (default the headless screen, 1280 x 720)
   std::vector<int> windowSize;
+  bool resume = false;  // --resume: go on with the saved level in progress
 
   // Windowless: asked for, or implied by a script without --window.
   bool Headless() const { return headless || (!script.empty() && !window); }

@@ -60,6 +60,8 @@ class System {
   virtual void EndOfFrame() {}
   // In place of steps 1-6 and 8 while the game is held: `seconds` of wall time passed.
   virtual void HeldFrame(double seconds) { (void)seconds; }
+  // A scene load removed the active scene's objects; the new scene's are not there yet.
+  virtual void SceneReplaced() {}
 };
 
 struct TimeState {

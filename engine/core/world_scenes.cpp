@@ -68,6 +68,8 @@ bool World::Replace(Scene next, std::vector<GameObject*> roots) {
   for (GameObject* o : old)
     DestroyAtEndOfFrame(o);
   ProcessDestroys();
+  for (auto& s : systems_)
+    s->SceneReplaced();
   pendingWake_.clear();
   active_ = std::move(next);
   active_.handle = nextSceneHandle_++;

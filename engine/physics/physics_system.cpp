@@ -63,18 +63,34 @@ int Mask(int layer) {
 
 PhysicsSystem::PhysicsSystem()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get())),
       filter_(std::make_unique<PairFilter>()) {
-  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   gravity_ = Settings().gravity;
-  world_->setGravity(ToBt(gravity_));
+  MakeWorld();
   matrixVersion_ = Settings().matrixVersion;
   queryObject_.setUserIndex(kQueryObject);
   g_current = this;
+}
+
+void PhysicsSystem::MakeWorld() {
+  world_.reset();
+  solver_.reset();
+  broadphase_.reset();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                     solver_.get(), config_.get());
+  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  world_->setGravity(ToBt(gravity_));
+}
+
+// Bullet's world remembers its past: the broadphase numbers its objects in the order they came
+// and keeps its tree and pair lists in the shape that order left, and the order of contacts
+// follows; objects pushing each other then end a few ulps apart in a world that held other
+// scenes before. A world the last scene left empty is made anew, so a scene plays the same
+// whatever was loaded before it (a level resumed from its save plays as it did).
+void PhysicsSystem::SceneReplaced() {
+  if (world_->getNumCollisionObjects() == 0) MakeWorld();
 }
 
 PhysicsSystem::~PhysicsSystem() {

@@ -75,6 +75,7 @@ class PhysicsSystem final : public System {
   static PhysicsSystem* Current();
 
   void FixedStep(float dt) override;
+  void SceneReplaced() override;
   void AfterFixedStep() override;
 
   // Components joining and leaving the simulation (OnEnable, OnDisable, destruction).
@@ -104,6 +105,7 @@ class PhysicsSystem final : public System {
   static Collider* ColliderOf(const btCollisionObject* object, int child);
 
  private:
+  void MakeWorld();
   void Flush();
   void SyncSettings();
   void SyncColliders();

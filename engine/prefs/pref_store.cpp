@@ -326,7 +326,7 @@ void PrefStore::SetText(std::string_view key, std::string_view value) {
   Put(key, Value(std::in_place_index<kTextKind>, value));
 }
 
-void PrefStore::Put(std::string_view key, Value value) {
+bool PrefStore::Store(std::string_view key, const Value& value) {
   BindText(upsert_, 1, key);
   sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
   if (const int* number = std::get_if<int>(&value)) {
@@ -336,12 +336,35 @@ void PrefStore::Put(std::string_view key, Value value) {
   } else {
     BindText(upsert_, 3, std::get<std::string>(value));
   }
-  Commit(upsert_, "save", key);
+  const bool stored = sqlite3_step(upsert_) == SQLITE_DONE;
+  sqlite3_reset(upsert_);
+  return stored;
+}
+
+void PrefStore::Put(std::string_view key, Value value) {
+  if (!Store(key, value)) {
+    Log::Error("prefs: could not save \"" + std::string(key) + "\" in " + file_.string() + ": " +
+               sqlite3_errmsg(db_));
+  }
   if (const auto it = values_.find(key); it != values_.end()) {
     it->second = std::move(value);
   } else {
     values_.emplace(key, std::move(value));
   }
+}
+
+void PrefStore::ReplaceAll(const std::map<std::string, Value, std::less<>>& entries) {
+  bool stored =
+      Run(db_, "BEGIN IMMEDIATE") == SQLITE_OK && Run(db_, "DELETE FROM prefs") == SQLITE_OK;
+  for (auto it = entries.begin(); stored && it != entries.end(); ++it)
+    stored = Store(it->first, it->second);
+  if (stored) stored = Run(db_, "COMMIT") == SQLITE_OK;
+  if (!stored) {
+    Log::Error("prefs: could not replace the contents of " + file_.string() + ": " +
+               sqlite3_errmsg(db_));
+    Run(db_, "ROLLBACK");
+  }
+  values_ = entries;
 }
 
 void PrefStore::DeleteKey(std::string_view key) {

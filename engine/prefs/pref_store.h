@@ -66,6 +66,10 @@ class PrefStore {
   using Value = std::variant<int, float, std::string>;
   // Every stored key with its value, in key order (state dumps, scripts).
   const std::map<std::string, Value, std::less<>>& Entries() const { return values_; }
+  // Makes the store hold exactly `entries`, in one transaction: a process killed meanwhile
+  // leaves the store as it was before or as it is after, never between. When storage refuses
+  // it, the failure is logged, the file keeps what it held and reads see `entries`.
+  void ReplaceAll(const std::map<std::string, Value, std::less<>>& entries);
 
  private:
   struct OpenError {
@@ -85,6 +89,8 @@ class PrefStore {
   std::optional<OpenError> Load();
   void Disconnect();
   void Put(std::string_view key, Value value);
+  // Binds and runs the upsert for one value (no bookkeeping); false when storage refuses it.
+  bool Store(std::string_view key, const Value& value);
   void Commit(sqlite3_stmt* statement, std::string_view action, std::string_view key);
   template <typename T>
   const T* Find(std::string_view key) const;

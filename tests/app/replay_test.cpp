@@ -145,6 +145,21 @@ TEST_F(RecordedLevel, FilesThatAreNotReplaysOfThisBuildAreRefused) {
   }
 }
 
+TEST(RecordedHero, TheChosenHeroIsPartOfTheRecording) {
+  const fs::path file = FreshTempPath("hero.klr");
+  const fs::path script = FreshTempPath("hero.kls");
+  Write(script, {"wait 3"});
+  Ran recorded =
+      RunGameMain({"--headless", "--autoplay", "--scene", "Game", "--mode", "1", "--level", "0",
+                   "--hero", "3", "--script", script.string(), "--record", file.string()});
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  EXPECT_TRUE(Has(Lines(file), "hero \"Hero3\""));
+  Ran replayed = RunGameMain({"--replay", file.string()});
+  EXPECT_EQ(replayed.status, 0) << replayed.err;
+  fs::remove(file);
+  fs::remove(script);
+}
+
 TEST(RecordNextLevel, RecordsFromTheNextLevelLoadAndReplays) {
   const fs::path file = FreshTempPath("next_level.klr");
   {

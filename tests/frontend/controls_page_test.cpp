@@ -8,6 +8,7 @@
 #include "engine/input/input_device.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/ui_controls.h"
 #include "support/test_world.h"
 
 namespace {

@@ -18,6 +18,7 @@ class TestWorld {
   explicit TestWorld(int fps = 60);
 
   World& world() { return runtime_.world(); }
+  engine::Runtime& runtime() { return runtime_; }
   double FrameLength() const { return 1.0 / fps_; }
 
   // Runs `n` frames of the virtual clock.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/lib/bot/campaign.h"
+#include "app/lib/screen_shown.h"
 #include "core/Economy.h"
 #include "core/HealthSystem.h"
 #include "core/PrefKeys.h"
@@ -24,7 +25,6 @@
 #include "platform/time.h"
 #include "player/PlayerCombat.h"
 #include "player/WeaponPickup.h"
-#include "player/ui/UIManager.h"
 
 namespace kl::bot {
 
@@ -50,12 +50,6 @@ bool Attacking(UNITSTATE s) {
     default:
       return static_cast<int>(s) >= static_cast<int>(UNITSTATE::BUYANIMATION1);
   }
-}
-
-bool ScreenActive(const char* name) {
-  UIManager* ui = UIManager::instance->Get();
-  GameObject* screen = ui ? ui->Screen(name) : nullptr;
-  return screen && screen->ActiveInHierarchy();
 }
 
 // Whether a point lies in the main camera's view: what lies beyond it is out of the hero's reach
@@ -131,13 +125,13 @@ bool Bot::FollowProgress() {
     if (wave_ >= count && clearedIn_.empty()) clearedIn_ = SceneManager::ActiveSceneName();
   }
   std::string ended;
-  if (ScreenActive("GameOver")) ended = "failed";
+  if (app::ScreenShown("GameOver")) ended = "failed";
   const bool sceneLeft = !clearedIn_.empty() && SceneManager::ActiveSceneName() != clearedIn_;
   if (!clearedIn_.empty()) {
     const Economy* economy = Economy::Get();
     const bool paid =
         economy && Prefs::GetInt(PrefKeys::coins) >= coinsAtStart_ + economy->levelReward;
-    if (ScreenActive("LevelComplete") || sceneLeft || paid) ended = "completed";
+    if (app::ScreenShown("LevelComplete") || sceneLeft || paid) ended = "completed";
   }
   if (ended.empty()) return true;
   outcome = ended;

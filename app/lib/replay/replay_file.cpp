@@ -1,7 +1,5 @@
 #include "app/lib/replay/replay_file.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -135,6 +133,8 @@ class Reader {
         int n = 0;
         if (!(values >> n)) return Fail("enemies: expected a number");
         start.enemies = n;
+      } else if (word == "hero") {
+        if (!TakeQuoted(rest, start.hero)) return Fail("hero: expected a quoted prefab name");
       } else if (word == "clock") {
         if (!(values >> start.frame >> start.gameTime >> start.fixedTime >> start.realTime >>
               start.timeScale))
@@ -212,6 +212,13 @@ class Reader {
                            : action == 'm' ? engine::PointerAction::Move
                                            : engine::PointerAction::Up;
         frame->inputs.push_back(e);
+      } else if (word == "o") {
+        int focused = 0;
+        if (!(values >> focused)) return Fail("o: expected 1 or 0");
+        InputEvent e;
+        e.kind = InputEvent::Kind::Focus;
+        e.down = focused != 0;
+        frame->inputs.push_back(e);
       } else if (word.size() == 1 &&
                  std::string_view("jbgJBG").find(word[0]) != std::string::npos) {
         if (!ReadDirect(word[0], values, *frame)) return Fail(word + ": expected its values");
@@ -253,6 +260,7 @@ void WriteStart(std::ostream& out, const Start& start) {
       << "scene " << Quoted(start.scene) << '\n'
       << "offline " << (start.offline ? 1 : 0) << '\n';
   if (start.enemies) out << "enemies " << *start.enemies << '\n';
+  if (!start.hero.empty()) out << "hero " << Quoted(start.hero) << '\n';
   if (start.frame != 0)
     out << "clock " << start.frame << ' ' << ExactText(start.gameTime) << ' '
         << ExactText(start.fixedTime) << ' ' << ExactText(start.realTime) << ' '
@@ -282,9 +290,7 @@ void WriteDirect(std::ostream& out, const InputEvent& e) {
 }
 
 void WriteCheckpoint(std::ostream& out, const Frame& frame) {
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016" PRIx64, frame.hash);
-  out << "c " << hex << '\n';
+  out << "c " << HashText(frame.hash) << '\n';
   for (const auto& [name, value] : frame.changed)
     out << "s " << Quoted(name) << ' ' << value << '\n';
   for (const std::string& name : frame.gone)
@@ -320,6 +326,9 @@ void WriteFrame(std::ostream& out, const Frame& frame, double& lastLength) {
       case InputEvent::Kind::Direct:
         WriteDirect(out, e);
         break;
+      case InputEvent::Kind::Focus:
+        out << "o " << (e.down ? 1 : 0) << '\n';
+        break;
     }
   }
   if (frame.checkpoint) WriteCheckpoint(out, frame);
@@ -331,10 +340,14 @@ std::optional<Replay> ReadReplay(const std::string& path, std::string& error) {
     error = path + ": cannot be read";
     return std::nullopt;
   }
-  Reader reader(in, error);
-  std::optional<Replay> replay = reader.Read();
+  std::optional<Replay> replay = ReadReplay(in, error);
   if (!replay) error = path + ": " + error;
   return replay;
+}
+
+std::optional<Replay> ReadReplay(std::istream& in, std::string& error) {
+  Reader reader(in, error);
+  return reader.Read();
 }
 
 }  // namespace kl::replay

@@ -25,6 +25,7 @@ struct Start {
   std::string scene;  // the first scene as the command line named it; empty: build index 0
   bool offline = false;
   std::optional<int> enemies;
+  std::string hero;     // the hero prefab the level spawns, when one was chosen
   StateSnapshot prefs;  // key -> the value as a "prefs.KEY" state entry writes it
   // The clock when the first frame began (zero for a run recorded from its start).
   double gameTime = 0;
@@ -35,9 +36,9 @@ struct Start {
 };
 
 struct InputEvent {
-  enum class Kind { Key, Axis, Pointer, Direct } kind = Kind::Key;
+  enum class Kind { Key, Axis, Pointer, Direct, Focus } kind = Kind::Key;
   KeyCode key = KeyCode::None;
-  bool down = false;
+  bool down = false;  // Key: pressed; Focus: gained
   std::string axis;
   float value = 0;
   engine::PointerEvent pointer;
@@ -75,5 +76,6 @@ void WriteEnd(std::ostream& out, const Frame& end);
 
 // Reads a whole replay; on failure returns nullopt and says why in `error`.
 std::optional<Replay> ReadReplay(const std::string& path, std::string& error);
+std::optional<Replay> ReadReplay(std::istream& in, std::string& error);
 
 }  // namespace kl::replay

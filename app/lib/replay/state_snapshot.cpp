@@ -1,6 +1,7 @@
 #include "app/lib/replay/state_snapshot.h"
 
 #include <array>
+#include <cinttypes>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -86,19 +87,27 @@ std::string ExactText(float v) {
   return text;
 }
 
+std::string HashText(uint64_t hash) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016" PRIx64, hash);
+  return text;
+}
+
+uint64_t Fnv1a(std::string_view bytes, uint64_t hash) {
+  for (unsigned char ch : bytes) {
+    hash ^= ch;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
 uint64_t HashOf(const StateSnapshot& state) {
-  uint64_t h = 14695981039346656037ull;
-  auto mix = [&h](std::string_view text) {
-    for (unsigned char ch : text) {
-      h ^= ch;
-      h *= 1099511628211ull;
-    }
-  };
+  uint64_t h = kFnv1aStart;
   for (const auto& [name, value] : state) {
-    mix(name);
-    mix("=");
-    mix(value);
-    mix("\n");
+    h = Fnv1a(name, h);
+    h = Fnv1a("=", h);
+    h = Fnv1a(value, h);
+    h = Fnv1a("\n", h);
   }
   return h;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kl::replay {
@@ -26,6 +27,13 @@ StateSnapshot TakeSnapshot();
 // A number with the digits that read back to the same value (17 for a double, 9 for a float).
 std::string ExactText(double v);
 std::string ExactText(float v);
+
+constexpr uint64_t kFnv1aStart = 14695981039346656037ull;
+// FNV-1a (64 bits) of `bytes`, going on from `hash`.
+uint64_t Fnv1a(std::string_view bytes, uint64_t hash = kFnv1aStart);
+
+// A hash as 16 lower-case hexadecimal digits.
+std::string HashText(uint64_t hash);
 
 // FNV-1a (64 bits) over "name=value\n" for every entry in order.
 uint64_t HashOf(const StateSnapshot& state);

@@ -7,9 +7,9 @@
 #include "app/lib/script/registry.h"
 #include "app/lib/script/target.h"
 #include "app/lib/script/words.h"
-#include "engine/core/app_state.h"
 #include "engine/core/world.h"
 #include "engine/input/input_device.h"
+#include "engine/input/input_watch.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -376,8 +376,7 @@ Action ReadFocus(const Words& words, std::string& error) {
   }
   bool focused = words[0] == "gained";
   return [focused](Run&) -> std::optional<Failure> {
-    engine::AppState::Get().focused = focused;
-    World::Current().BroadcastFocus(focused);
+    engine::ChangeFocus(focused);
     return Ok();
   };
 }

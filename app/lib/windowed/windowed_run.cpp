@@ -30,7 +30,7 @@ class CurrentDisplayScope {
 
 }  // namespace
 
-std::optional<int> RunWindowed(engine::DisplayOpening& opening, engine::Runtime& runtime,
+std::optional<int> RunWindowed(const TakeDisplay& takeDisplay, engine::Runtime& runtime,
                                const Options& o, const script::Script* script, RunStats& stats,
                                std::string& why) {
   World& world = runtime.world();
@@ -65,7 +65,7 @@ std::optional<int> RunWindowed(engine::DisplayOpening& opening, engine::Runtime&
   replay::NoteFrameLength(frameLength);
   runtime.Frame(frameLength);
   stats.FrameDone(began, RunStats::Clock::now() - began);
-  std::unique_ptr<engine::Display> opened = opening.Take(why);
+  std::unique_ptr<engine::Display> opened = takeDisplay(why);
   if (!opened) {
     engine::AppState::Get().launchOpener = false;
     return std::nullopt;

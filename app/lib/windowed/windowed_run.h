@@ -4,6 +4,8 @@
 // passed, capped at the scene's target frame rate when it sets one; scripted runs and
 // screenshot runs advance the clock by one frame length of --fps per frame, so their pictures
 // and outcomes repeat from run to run. Main thread.
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,13 +17,17 @@
 
 namespace kl::app {
 
-// Runs the game in the window `opening` opens, from the first scene's first frame until the window
-// closes, the game quits, the script ends or (without a script) the screenshot of --at is written.
-// The first frame runs while the window is still opening and is drawn once it is open. `script`
-// is null without --script. Returns the exit status: 0, 1 for a failed expectation, 2 when the
-// script's files or the screenshot cannot be written; nothing when no window opened (`why` says
+// Waits for the run's window (already open, or still opening on its own thread) and attaches it
+// to the calling thread; nullptr with the reason in its argument when there is none.
+using TakeDisplay = std::function<std::unique_ptr<engine::Display>(std::string& why)>;
+
+// Runs the game in the window `takeDisplay` gives, from the first scene's first frame until the
+// window closes, the game quits, the script ends or (without a script) the screenshot of --at is
+// written. The first frame runs while the window is still opening and is drawn once it is open.
+// `script` is null without --script. Returns the exit status: 0, 1 for a failed expectation, 2 when
+// the script's files or the screenshot cannot be written; nothing when no window opened (`why` says
 // why), and then the first frame has run and the run goes on headless.
-std::optional<int> RunWindowed(engine::DisplayOpening& opening, engine::Runtime& runtime,
+std::optional<int> RunWindowed(const TakeDisplay& takeDisplay, engine::Runtime& runtime,
                                const Options& options, const script::Script* script,
                                RunStats& stats, std::string& why);
 

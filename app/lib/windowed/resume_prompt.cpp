@@ -1,0 +1,86 @@
+#include "app/lib/windowed/resume_prompt.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "platform/asset.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
+namespace kl::app {
+
+namespace {
+
+// The level the save's store chose ("int N" under selectedlevel), or 0.
+int SavedLevel(const replay::Replay& save) {
+  auto it = save.start.prefs.find("selectedlevel");
+  if (it == save.start.prefs.end() || !it->second.starts_with("int ")) return 0;
+  return std::atoi(it->second.c_str() + 4);
+}
+
+}  // namespace
+
+void ResumePrompt::ShowLevel(int selectedLevel) {
+  std::string name = levelFormat;
+  const std::string slot = "{level}";
+  if (size_t at = name.find(slot); at != std::string::npos)
+    name.replace(at, slot.size(), std::to_string(selectedLevel + 1));
+  if (level) level->text = name;
+}
+
+void ResumePrompt::ShowRefused() {
+  if (level) level->text.clear();
+  if (message) message->text = refusedMessage;
+  if (resumeButton) resumeButton->SetActive(false);
+  if (restartButton) restartButton->SetActive(false);
+  if (okButton) okButton->SetActive(true);
+}
+
+void ResumePrompt::Describe(TypeBuilder<ResumePrompt>& t) {
+  t.Field("level", &ResumePrompt::level)
+      .Field("message", &ResumePrompt::message)
+      .Field("resumeButton", &ResumePrompt::resumeButton)
+      .Field("restartButton", &ResumePrompt::restartButton)
+      .Field("okButton", &ResumePrompt::okButton)
+      .Field("levelFormat", &ResumePrompt::levelFormat)
+      .Field("refusedMessage", &ResumePrompt::refusedMessage)
+      .Op("Resume", &ResumePrompt::Resume)
+      .Op("Restart", &ResumePrompt::Restart);
+}
+KL_REGISTER(ResumePrompt);
+
+ResumePrompt::Choice AskToResume(engine::Display& display, engine::Runtime& runtime,
+                                 const std::optional<replay::Replay>& save,
+                                 const std::string& screenshot, double at) {
+  GameObject* panel = Instantiate(Resources::Load<Prefab>("ResumePanel"), nullptr);
+  ResumePrompt* prompt = panel ? panel->GetComponent<ResumePrompt>() : nullptr;
+  if (!prompt) {
+    Log::Error("the resume panel cannot be shown; the saved level is kept for --resume");
+    return ResumePrompt::Choice::None;
+  }
+  if (save)
+    prompt->ShowLevel(SavedLevel(*save));
+  else
+    prompt->ShowRefused();
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  ResumePrompt::Choice choice = ResumePrompt::Choice::None;
+  while (choice == ResumePrompt::Choice::None) {
+    if (!display.PumpEvents()) break;
+    const Clock::time_point now = Clock::now();
+    runtime.Frame(std::min(std::chrono::duration<double>(now - last).count(), 0.25));
+    last = now;
+    display.Present();
+    if (!screenshot.empty() && runtime.world().time().gameTime + 1e-9 >= at) {
+      if (std::string error = display.SaveScreenshot(screenshot); !error.empty())
+        std::cerr << "--screenshot: " << error << '\n';
+      break;
+    }
+    choice = prompt->choice;
+  }
+  Destroy(panel);
+  runtime.Frame(1.0 / 60);
+  return choice;
+}
+
+}  // namespace kl::app
