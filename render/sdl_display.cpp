@@ -71,6 +71,11 @@ std::unique_ptr<engine::Display> SdlDisplay::Open(engine::DeviceControls& contro
     error = "no display can be opened (" + error + ")";
     return nullptr;
   }
+  // SDL keeps data for each thread that calls it (its current context, its last error); the
+  // opening thread ends once the window is open, so it lets go of them on the way out.
+  struct OpeningThreadDone {
+    ~OpeningThreadDone() { SDL_TLSCleanup(); }
+  } threadDone;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     error = std::string("no display can be opened (") + SDL_GetError() + ")";
     return nullptr;

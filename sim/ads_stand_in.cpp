@@ -258,7 +258,12 @@ void AdsStandIn::Load(Ads::Format format, const std::string& unitId, const Ads::
 
 void AdsStandIn::Update(const Ads::ConsentRequestParameters&,
                         std::function<void(std::optional<Ads::AdError>)> done) {
-  core_->After(core_->settings.initDelay, [core = core_, done = std::move(done)] {
+  // The answer waits in the core's own list, so it holds the core weakly: a run that ends before
+  // the answer is due would otherwise keep both alive.
+  std::weak_ptr<Core> weak = core_;
+  core_->After(core_->settings.initDelay, [weak, done = std::move(done)] {
+    auto core = weak.lock();
+    if (!core) return;
     if (core->settings.consent.refreshFails) {
       done(Ads::AdError{"The consent information could not be refreshed."});
       return;

@@ -13,6 +13,7 @@
   X(int, SDL_InitSubSystem, (Uint32 flags), (flags))                                              \
   X(void, SDL_QuitSubSystem, (Uint32 flags), (flags))                                             \
   X(const char*, SDL_GetError, (void), ())                                                        \
+  X(void, SDL_TLSCleanup, (void), ())                                                             \
   X(int, SDL_PollEvent, (SDL_Event * event), (event))                                             \
   X(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y, int w, int h, Uint32 flags), \
     (title, x, y, w, h, flags))                                                                   \
