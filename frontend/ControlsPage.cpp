@@ -1,5 +1,7 @@
 #include "frontend/ControlsPage.h"
 
+#include "core/TextSlots.h"
+
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -8,15 +10,6 @@ KL_REGISTER(ControlKeyName);
 KL_REGISTER(ControlsPage);
 
 namespace {
-
-// `text` with every "{name}" replaced by `value`.
-std::string Fill(std::string text, const std::string& name, const std::string& value) {
-  const std::string mark = "{" + name + "}";
-  for (size_t at = text.find(mark); at != std::string::npos;
-       at = text.find(mark, at + value.size()))
-    text.replace(at, mark.size(), value);
-  return text;
-}
 
 void SetText(const kl::Ref<kl::Text>& text, const std::string& value) {
   if (text) text->text = value;
@@ -69,7 +62,7 @@ void ControlsPage::Listen(int action) {
   deadline_ = kl::Time::RealTimeSinceStart() + listenSeconds;
   *waiting_ = true;
   Show();
-  Say(Fill(listening, "action", ActionName(static_cast<ControlAction>(action))));
+  Say(FillSlot(listening, "action", ActionName(static_cast<ControlAction>(action))));
 }
 
 void ControlsPage::ResetToDefaults() {
@@ -105,8 +98,8 @@ void ControlsPage::Bind(kl::KeyCode key) {
   *tookKeyFrame_ = kl::Time::FrameCount();
   std::optional<ControlAction> other = ControlBindings::Bind(action, key);
   Show();
-  std::string line = other ? Fill(conflict, "other", ActionName(*other)) : rebound;
-  Say(Fill(Fill(line, "action", ActionName(action)), "key", NameOf(key)));
+  std::string line = other ? FillSlot(conflict, "other", ActionName(*other)) : rebound;
+  Say(FillSlot(FillSlot(line, "action", ActionName(action)), "key", NameOf(key)));
 }
 
 void ControlsPage::Show() {

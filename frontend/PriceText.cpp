@@ -4,14 +4,11 @@
 #include <vector>
 
 #include "core/Economy.h"
+#include "core/TextSlots.h"
 #include "platform/log.h"
 #include "platform/ui_graphic.h"
 
 KL_REGISTER(PriceText);
-
-namespace {
-constexpr std::string_view kPricePlaceholder = "{price}";
-}  // namespace
 
 void PriceText::Awake() {
   auto* label = gameObject().GetComponent<kl::Text>();
@@ -27,11 +24,11 @@ void PriceText::Awake() {
     kl::Log::Error("PriceText on " + gameObject().Name() + ": no price " + std::to_string(index));
     return;
   }
-  size_t at = label->text.find(kPricePlaceholder);
-  if (at == std::string::npos) {
+  std::string filled =
+      FillSlot(label->text, "price", CoinText(items[static_cast<size_t>(index)].price));
+  if (filled == label->text) {
     kl::Log::Error("PriceText on " + gameObject().Name() + ": its text has no {price}");
     return;
   }
-  label->text.replace(at, kPricePlaceholder.size(),
-                      CoinText(items[static_cast<size_t>(index)].price));
+  label->text = std::move(filled);
 }

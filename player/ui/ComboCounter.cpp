@@ -1,6 +1,7 @@
 #include "player/ui/ComboCounter.h"
 
 #include "core/HealthSystem.h"
+#include "core/TextSlots.h"
 #include "platform/game_object.h"
 #include "platform/time.h"
 
@@ -18,11 +19,7 @@ void ComboCounter::StartLevel() {
 }
 
 std::string ComboCounter::Fill(const std::string& format, int count) {
-  std::string text = format;
-  constexpr std::string_view kCount = "{n}";
-  if (size_t at = text.find(kCount); at != std::string::npos)
-    text.replace(at, kCount.size(), std::to_string(count));
-  return text;
+  return FillSlot(format, "n", std::to_string(count));
 }
 
 void ComboCounter::OnEnable() {

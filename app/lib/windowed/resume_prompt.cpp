@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "core/TextSlots.h"
 #include "platform/asset.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -21,11 +22,7 @@ int SavedLevel(const replay::Replay& save) {
 }  // namespace
 
 void ResumePrompt::ShowLevel(int selectedLevel) {
-  std::string name = levelFormat;
-  const std::string slot = "{level}";
-  if (size_t at = name.find(slot); at != std::string::npos)
-    name.replace(at, slot.size(), std::to_string(selectedLevel + 1));
-  if (level) level->text = name;
+  if (level) level->text = FillSlot(levelFormat, "level", std::to_string(selectedLevel + 1));
 }
 
 void ResumePrompt::ShowRefused() {
