@@ -11,7 +11,7 @@ KL_REGISTER(AnimationAbility);
 
 namespace {
 
-constexpr const char* kWho = "AnimationAbility";
+constexpr const char* kWhoAnimationAbility = "AnimationAbility";
 
 bool Reached(const char* frontierKey, int threshold) {
   return threshold > 0 && kl::Prefs::GetInt(frontierKey) >= threshold;
@@ -32,7 +32,7 @@ void AnimationAbility::Start() {
 }
 
 void AnimationAbility::Update() {
-  coins_.Show(kWho);
+  coins_.Show(kWhoAnimationAbility);
   CheckAnimationlLock();
 }
 
@@ -55,7 +55,7 @@ void AnimationAbility::CheckAnimationlLock() {
     // Every store write is a commit and this runs each frame: write only what changes.
     if (!IsFlagSet(a.key)) SetFlag(a.key);
     if (!IsFlagSet(a.congrats)) {
-      MainMenu* menu = MenuLinks::Menu(kWho);
+      MainMenu* menu = MenuLinks::Menu(kWhoAnimationAbility);
       if (menu && menu->Animationcongratulationpanel)
         menu->Animationcongratulationpanel->SetActive(true);
       SetFlag(a.congrats);

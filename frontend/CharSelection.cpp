@@ -20,7 +20,7 @@
 KL_REGISTER(CharSelection);
 
 namespace {
-constexpr const char* kWho = "CharSelection";
+constexpr const char* kWhoCharSelection = "CharSelection";
 constexpr size_t kImagesPerEnviroment = 3;
 }  // namespace
 
@@ -73,8 +73,9 @@ void CharSelection::Start() {
        gameObject().GetComponentsInChildren<UICharSelectionPortrait>(true))
     portraits.emplace_back(p);
   if (MenuPeer::Find("InputManager")) {
-    bool pad = MenuPeer::BoolField(kWho, "InputManager", "UseJoypadInput", false);
-    bool keyboard = MenuPeer::BoolField(kWho, "InputManager", "UseKeyboardInput", false);
+    bool pad = MenuPeer::BoolField(kWhoCharSelection, "InputManager", "UseJoypadInput", false);
+    bool keyboard =
+        MenuPeer::BoolField(kWhoCharSelection, "InputManager", "UseKeyboardInput", false);
     if ((pad || keyboard) && !portraits.empty()) Click(0);
   }
   Checkunlockenviroment();
@@ -86,7 +87,7 @@ void CharSelection::Start() {
 
 void CharSelection::Update() {
   if (kl::Input::GetKeyDown(kl::KeyCode::Return)) ContinueAll();
-  coins_.Show(kWho);
+  coins_.Show(kWhoCharSelection);
 }
 
 void CharSelection::ShowUnlocked(const Enviroment& env, bool unlocked) {
@@ -139,7 +140,7 @@ void CharSelection::Enviroment3SelectionLevel() {
 
 void CharSelection::Continue(void (MainMenu::*levels)(), int mode) {
   if (!MenuPeer::Find("UIManager")) return;
-  if (MainMenu* menu = MenuLinks::Menu(kWho)) {
+  if (MainMenu* menu = MenuLinks::Menu(kWhoCharSelection)) {
     if (menu->Toppanel) menu->Toppanel->SetActive(false);
     (menu->*levels)();
   }
@@ -190,7 +191,7 @@ void CharSelection::loadMode3() {
 void CharSelection::Instructionpanel() {
   int level = kl::Prefs::GetInt(PrefKeys::selectedlevel);
   if (level != 0 && level != 20 && level != 40) return;
-  if (MainMenu* menu = MenuLinks::Menu(kWho)) menu->FirstInstructionspanel();
+  if (MainMenu* menu = MenuLinks::Menu(kWhoCharSelection)) menu->FirstInstructionspanel();
 }
 
 int CharSelection::SelectedPortrait() const {

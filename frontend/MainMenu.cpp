@@ -17,7 +17,7 @@ KL_REGISTER(MainMenu);
 
 namespace {
 
-constexpr const char* kWho = "MainMenu";
+constexpr const char* kWhoMainMenu = "MainMenu";
 
 // The frontier key of mode 1-3.
 const char* FrontierKey(int mode) {
@@ -62,7 +62,8 @@ void MainMenu::InitMainMenu() {
   if (!returning) return;
 
   int s = kl::Prefs::GetInt(PrefKeys::selectedlevel);
-  if (next == 1) MenuPeer::Call(kWho, "UIManager", "CloseMenu", std::string("Mainmenupanel"));
+  if (next == 1)
+    MenuPeer::Call(kWhoMainMenu, "UIManager", "CloseMenu", std::string("Mainmenupanel"));
   kl::Prefs::DeleteKey(PrefKeys::Nextbtnclick);
   if (next != 1) SetShown(Mainmenupanel, false);
   SetShown(Mainmenuplayer, false);
@@ -138,7 +139,8 @@ void MainMenu::Loadlevel(int i) {
     return;
   }
   int mode = stored / kLevelsPerMode + 1;
-  MenuPeer::Schedule(kWho, "CharSelection", "loadMode" + std::to_string(mode), kLevelLoadDelay);
+  MenuPeer::Schedule(kWhoMainMenu, "CharSelection", "loadMode" + std::to_string(mode),
+                     kLevelLoadDelay);
   kl::Prefs::SetInt(PrefKeys::selectedlevel, i);
   kl::Log::Info("selectedlevelNO" + std::to_string(mode) + std::to_string(i));
   PlayClick();
@@ -156,8 +158,8 @@ void MainMenu::AfterCompleteNextBtn() {
       for (size_t b = 0; b < backbtnNext.size(); ++b)
         SetShown(backbtnNext[b], static_cast<int>(b) == n - 1);
     } else {
-      if (n == 1) MenuPeer::Call(kWho, "CharSelection", "Enviroment2SelectionLevel");
-      if (n == 2) MenuPeer::Call(kWho, "CharSelection", "Enviroment3SelectionLevel");
+      if (n == 1) MenuPeer::Call(kWhoMainMenu, "CharSelection", "Enviroment2SelectionLevel");
+      if (n == 2) MenuPeer::Call(kWhoMainMenu, "CharSelection", "Enviroment3SelectionLevel");
       for (const kl::Ref<kl::GameObject>& b : backbtnNext)
         SetShown(b, false);
       SetShown(Backbtnmodeselect, true);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kWho = "MainMenu";
+constexpr const char* kWhoMenuPanels = "MainMenu";
 
 AdsManager& Ads() {
   return *AdsManager::Instance();
@@ -19,7 +19,7 @@ AdsManager& Ads() {
 }  // namespace
 
 void MainMenu::BootstrapCamera(bool on) {
-  if (kl::GameObject* camera = MenuPeer::ObjectField(kWho, "LevelInit", "Camera")) {
+  if (kl::GameObject* camera = MenuPeer::ObjectField(kWhoMenuPanels, "LevelInit", "Camera")) {
     camera->SetActive(on);
   }
 }
@@ -56,7 +56,7 @@ void MainMenu::SelectModeBack() {
   SetShown(Fullgarage, true);
   SetShown(CharSelectionpanel, true);
   BootstrapCamera(false);
-  if (kl::GameObject* loading = MenuPeer::ObjectField(kWho, "CharSelection", "Loading")) {
+  if (kl::GameObject* loading = MenuPeer::ObjectField(kWhoMenuPanels, "CharSelection", "Loading")) {
     loading->SetActive(false);
   }
 }
@@ -107,10 +107,11 @@ void MainMenu::Characterbackbackmainmenu() {
   SetShown(Fullgarage, false);
   SetShown(characterselectionpanel, false);
   SetShown(CharSelectionpanel, false);
-  int shown = MenuPeer::IntField(kWho, "CharacterSelectionController1", "currentplayer", -1);
+  int shown =
+      MenuPeer::IntField(kWhoMenuPanels, "CharacterSelectionController1", "currentplayer", -1);
   if (shown >= 0) {
-    if (kl::GameObject* model =
-            MenuPeer::ObjectField(kWho, "CharacterSelectionController1", "Players", shown)) {
+    if (kl::GameObject* model = MenuPeer::ObjectField(
+            kWhoMenuPanels, "CharacterSelectionController1", "Players", shown)) {
       model->SetActive(false);
     }
   }
@@ -178,5 +179,5 @@ void MainMenu::resume() {
 }
 
 void MainMenu::SkipBeforeLevelComplete() {
-  MenuPeer::Call(kWho, "UIManager", "ShowMenu", std::string("LevelComplete"));
+  MenuPeer::Call(kWhoMenuPanels, "UIManager", "ShowMenu", std::string("LevelComplete"));
 }

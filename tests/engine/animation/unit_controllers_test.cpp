@@ -41,7 +41,7 @@ class UnitAnimatorStandIn : public kl::Component {
 };
 KL_REGISTER(UnitAnimatorStandIn);
 
-std::shared_ptr<const ControllerData> Load(const std::string& name) {
+std::shared_ptr<const ControllerData> LoadController(const std::string& name) {
   auto data = std::dynamic_pointer_cast<const ControllerData>(
       kl::Resources::Load<kl::AnimatorController>(name));
   EXPECT_TRUE(data) << name << " did not load";
@@ -131,7 +131,7 @@ TEST(UnitControllersTest, EveryParameterTheGameSetsExistsWithTheKindItIsSetAs) {
       {"Enemy", {"Defend", "Death", "Attack1", "Attack2", "Attack3"}, ParamKind::Trigger},
   };
   for (const Case& c : cases) {
-    auto data = Load(c.controller);
+    auto data = LoadController(c.controller);
     ASSERT_TRUE(data);
     for (const char* name : c.names) {
       int p = data->FindParam(name);
@@ -297,7 +297,7 @@ TEST(UnitControllersTest, TheGamesParameterSequencesLeadThroughTheirStates) {
 TEST(UnitControllersTest, PosesReadAsWhatTheyAre) {
   TestWorld world;
   for (const char* name : {"Hero", "Enemy"}) {
-    auto data = Load(name);
+    auto data = LoadController(name);
     ASSERT_TRUE(data);
     const ControllerData& d = *data;
     SCOPED_TRACE(name);
@@ -346,7 +346,7 @@ TEST(UnitControllersTest, PosesReadAsWhatTheyAre) {
       EXPECT_GT(hand.z, guard.neck.z + 0.2f);
     }
   }
-  auto hero = Load("Hero");
+  auto hero = LoadController("Hero");
   // The jump kick flies with a leg straight out; picking up reaches a hand to the floor.
   PoseSkeleton flying = At(*hero, "JumpKick", ClipLength(*hero, "JumpKick"));
   EXPECT_GT(std::max(flying.footL.z, flying.footR.z) - flying.pelvis.z, 0.8f);

@@ -19,7 +19,7 @@ namespace {
 // A camera 10 units in front of the origin looking at it, a fighter standing there, and the
 // controls: a button over the middle of the screen (where the fighter is seen) and one in the
 // lower left corner, with a cooling bar.
-constexpr const char* kStreet = R"({"objects": [
+constexpr const char* kLookStreet = R"({"objects": [
   {"name": "Camera", "tag": "MainCamera", "position": [0, 1, -10],
    "components": [{"type": "Camera"}]},
   {"name": "Fighter", "components": [{"type": "FigureRenderer"}]},
@@ -46,7 +46,7 @@ constexpr const char* kStreet = R"({"objects": [
 class TouchControlsLookTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.LoadSceneJson(kStreet);
+    world.LoadSceneJson(kLookStreet);
     world.Frames(1);
   }
   kl::Image* ImageOf(const char* path) {
