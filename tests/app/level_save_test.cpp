@@ -54,6 +54,13 @@ std::map<std::string, kl::engine::PrefStore::Value, std::less<>> StoreIn(const f
   return store->Entries();
 }
 
+// Removes a test's data folder once the save thread is done with it: a run still alive would
+// write its save there meanwhile.
+void RemoveSaveDir(const fs::path& dir) {
+  kl::replay::KeepLevelSaves({});
+  fs::remove_all(dir);
+}
+
 // A run in the test process on the store of `dir`, saving its levels there.
 struct SavingRun {
   explicit SavingRun(const fs::path& dir) : runtime(Options(dir)) {
@@ -135,7 +142,7 @@ TEST(KilledMidWave, ResumesWithTheSameEnemiesHealthAndWave) {
     enemies += name.ends_with(".HealthSystem.CurrentHp") && !name.starts_with("Hero1.");
   ASSERT_GT(enemies, 0);
   ExpectResumedAsSaved(dir, *save);
-  fs::remove_all(dir);
+  RemoveSaveDir(dir);
 }
 
 TEST(KilledMidWave, ALevelReachedThroughOtherScenesResumesToo) {
@@ -151,7 +158,7 @@ TEST(KilledMidWave, ALevelReachedThroughOtherScenesResumesToo) {
   ASSERT_GT(save->start.frame, 0) << "the level started after other scenes";
   ASSERT_GT(save->frames.size(), 600u) << "the save holds more than ten seconds of the level";
   ExpectResumedAsSaved(dir, *save);
-  fs::remove_all(dir);
+  RemoveSaveDir(dir);
 }
 
 // A save of a few seconds of the first level, made by the game's main with the bot.
@@ -234,7 +241,7 @@ TEST(RefusedSave, LeavesTheStoreAsItWasAndSaysWhy) {
   EXPECT_NE(ran.err.find("resumed the saved level in Game at frame "), std::string::npos)
       << ran.err;
   EXPECT_FALSE(StoreIn(dir).contains("coins"));
-  fs::remove_all(dir);
+  RemoveSaveDir(dir);
 }
 
 TEST(ResumeFromThePanel, PlaysTheSaveAfterThePanelsFrames) {
@@ -249,7 +256,7 @@ TEST(ResumeFromThePanel, PlaysTheSaveAfterThePanelsFrames) {
             kl::app::ResumePrompt::Choice::Resume);
   ASSERT_TRUE(kl::replay::ResumeLevel(run.runtime, *save, error)) << error;
   EXPECT_EQ(kl::replay::TakeSnapshot(), SavedState(*save));
-  fs::remove_all(dir);
+  RemoveSaveDir(dir);
 }
 
 TEST(UnresumedSave, IsDiscardedByARunThatDoesNotResumeIt) {
@@ -268,7 +275,7 @@ TEST(UnresumedSave, IsDiscardedByARunThatDoesNotResumeIt) {
       << ran.err;
   EXPECT_EQ(std::get<int>(StoreIn(dir).at("coins")), 5);
   fs::remove(script);
-  fs::remove_all(dir);
+  RemoveSaveDir(dir);
 }
 
 TEST(LevelSave, IsWrittenOnceASecondAndAtOnceWhenTheFocusIsLost) {
@@ -320,7 +327,7 @@ TEST(LevelSave, IsWrittenOnceASecondAndAtOnceWhenTheFocusIsLost) {
   ASSERT_TRUE(save) << error;
   ASSERT_TRUE(kl::replay::ResumeLevel(run.runtime, *save, error)) << error;
   EXPECT_EQ(kl::replay::TakeSnapshot(), saved);
-  fs::remove_all(dir);
+  RemoveSaveDir(dir);
 }
 
 }  // namespace
