@@ -1,6 +1,4 @@
 // The "pictures" asset kind: PNG files, and JSON descriptions of plain pictures.
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
 #include <filesystem>
