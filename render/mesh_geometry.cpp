@@ -29,6 +29,34 @@ Vector3 Around(unsigned step, unsigned steps) {
   return {std::cos(theta), 0, std::sin(theta)};
 }
 
+// How far a regular polygon of `sides` corners on a circle of diameter 1 strays inside it.
+float PolygonDeviation(unsigned sides) {
+  return 0.5f * (1 - std::cos(kPi / static_cast<float>(sides)));
+}
+
+// How deep inside a sphere of `radius` around `centre` the plane of the deepest of the
+// triangles from index `first` on lies: how far they stray from it. A limb's vertices count as
+// lifted, the limb as long as it is thick.
+float SphereGap(const Geometry& g, size_t first, Vector3 centre, float radius) {
+  auto at = [&](size_t i) {
+    const MeshVertex& v = g.vertices[g.indices[i]];
+    return v.position + Vector3{0, v.lift, 0};
+  };
+  float gap = 0;
+  for (size_t i = first; i + 2 < g.indices.size(); i += 3) {
+    Vector3 a = at(i);
+    Vector3 normal = Vector3::Cross(at(i + 1) - a, at(i + 2) - a).Normalized();
+    gap = std::max(gap, radius - std::fabs(Vector3::Dot(normal, a - centre)));
+  }
+  return gap;
+}
+
+// The angle a round end of `size` spans from the tube's end ring (where the sphere is as wide as
+// the tube) to its pole.
+float EndArc(float size) {
+  return kPi / 2 + std::acos(std::min(1 / size, 1.0f));
+}
+
 // A flat disc of diameter 1 and `segments` sides at height `y`, facing `normal` (+Y or -Y).
 void Cap(Geometry& g, unsigned segments, float y, Vector3 normal) {
   unsigned center = Next(g);
@@ -66,9 +94,10 @@ void Band(Geometry& g, unsigned segments, unsigned lower, unsigned upper) {
 // that closes the tube ring `rim` and bulges towards `side` (+1 or -1).
 void RoundEnd(Geometry& g, unsigned segments, unsigned bands, unsigned rim, float y, float side,
               float size) {
+  size_t first = g.indices.size();
   float radius = 0.5f * size;
   // Where the sphere is as wide as the tube; the tube's end ring moves back to there.
-  float lowest = -std::acos(std::min(1 / size, 1.0f));
+  float lowest = kPi / 2 - EndArc(size);
   for (unsigned s = 0; s < segments; ++s)
     g.vertices[rim + s].lift = side * radius * std::sin(lowest);
   unsigned previous = rim;
@@ -96,6 +125,7 @@ void RoundEnd(Geometry& g, unsigned segments, unsigned bands, unsigned rim, floa
       Triangle(g, pole, a, b);
   }
   g.reach = std::max(g.reach, radius);
+  g.deviation = std::max(g.deviation, SphereGap(g, first, {0, y, 0}, radius));
 }
 
 }  // namespace
@@ -152,6 +182,7 @@ Geometry SphereGeometry(int refinements) {
       std::swap(b, c);
     Triangle(g, a, b, c);
   }
+  g.deviation = SphereGap(g, 0, {}, 0.5f);
   return g;
 }
 
@@ -162,6 +193,7 @@ Geometry CylinderGeometry(int segments) {
   Band(g, around, bottom, Ring(g, around, 0.5f));
   Cap(g, around, 0.5f, {0, 1, 0});
   Cap(g, around, -0.5f, {0, -1, 0});
+  g.deviation = PolygonDeviation(around);
   return g;
 }
 
@@ -171,9 +203,15 @@ Geometry LimbGeometry(int segments, int bands, float startSize, float endSize) {
   unsigned rings = static_cast<unsigned>(std::max(bands, 1));
   unsigned start = Ring(g, around, -0.5f), end = Ring(g, around, 0.5f);
   Band(g, around, start, end);
+  g.deviation = PolygonDeviation(around);
   if (startSize > 0) RoundEnd(g, around, rings, start, -0.5f, -1, startSize);
   if (endSize > 0) RoundEnd(g, around, rings, end, 0.5f, 1, endSize);
   return g;
+}
+
+int LimbBands(int segments, float size) {
+  float side = 2 * kPi / static_cast<float>(std::max(segments, 3));
+  return std::max(static_cast<int>(std::ceil(EndArc(size) / side - 1e-4f)), 1);
 }
 
 Geometry QuadGeometry() {
@@ -192,7 +230,9 @@ Geometry QuadGeometry() {
 
 Geometry DiscGeometry(int segments) {
   Geometry g;
-  Cap(g, static_cast<unsigned>(std::max(segments, 3)), 0, {0, 1, 0});
+  unsigned around = static_cast<unsigned>(std::max(segments, 3));
+  Cap(g, around, 0, {0, 1, 0});
+  g.deviation = PolygonDeviation(around);
   return g;
 }
 

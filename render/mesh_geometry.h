@@ -21,6 +21,9 @@ struct Geometry {
   std::vector<unsigned> indices;  // three per triangle
   // How far the vertices reach past the unit cube, in units of the X extent (a limb's ends).
   float reach = 0;
+  // The widest gap between the flat faces and the round shape they stand for, in units of the X
+  // extent: how far the outline strays from a true circle (0 for flat shapes).
+  float deviation = 0;
 };
 
 // A box of side 1.
@@ -33,11 +36,16 @@ Geometry SphereGeometry(int refinements);
 // least 3).
 Geometry CylinderGeometry(int segments);
 // A limb: a tube like the cylinder without its caps, closed at each end whose size is not 0 by
-// part of a sphere with `bands` rings from the tube to its pole (at least 1). Size 1 is a half
+// part of a sphere with `bands` rings from the tube to its pole (at least 1; LimbBands gives as
+// many as its sides ask for). Size 1 is a half
 // sphere of the tube's diameter; a larger size is a ball that many times as wide (a knee, an
 // elbow, a fist), its centre at the end, the tube stopping where it meets the ball. The ends
 // share the tube's end rings, so no gap opens between them.
 Geometry LimbGeometry(int segments, int bands, float startSize, float endSize);
+// The fewest bands from the tube to the pole of a round end of `size` whose steps are no wider
+// than those between its `segments` sides, so that its outline strays no further along the limb
+// than around it.
+int LimbBands(int segments, float size);
 // A square of side 1 in the X-Y plane, seen from both sides.
 Geometry QuadGeometry();
 // A disc of diameter 1 in the X-Z plane facing +Y.

@@ -1,39 +1,47 @@
 #include "render/mesh_set.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace kl::render {
 
 MeshSet::MeshSet() {
-  Add(Mesh::Sphere, 150, SphereGeometry(3));
-  Add(Mesh::Sphere, 55, SphereGeometry(2));
-  Add(Mesh::Sphere, 21, SphereGeometry(1));
-  Add(Mesh::Sphere, 0, SphereGeometry(0));
-  Add(Mesh::Cylinder, 60, CylinderGeometry(18));
-  Add(Mesh::Cylinder, 0, CylinderGeometry(10));
+  for (int refinements = 3; refinements >= 0; --refinements)
+    Add(Mesh::Sphere, SphereGeometry(refinements));
+  for (int segments : {18, 12, 8})
+    Add(Mesh::Cylinder, CylinderGeometry(segments));
   struct Limb {
     Mesh mesh;
     float start, end;
   };
   for (Limb limb : {Limb{Mesh::LimbRoundStart, 1, 0}, Limb{Mesh::LimbRoundEnd, 0, 1},
                     Limb{Mesh::LimbRound, 1, 1}, Limb{Mesh::LimbBallEnd, 0, kJointBall}}) {
-    Add(limb.mesh, 130, LimbGeometry(16, 4, limb.start, limb.end));
-    Add(limb.mesh, 60, LimbGeometry(12, 3, limb.start, limb.end));
-    Add(limb.mesh, 32, LimbGeometry(8, 2, limb.start, limb.end));
-    Add(limb.mesh, 22, LimbGeometry(6, 2, limb.start, limb.end));
-    Add(limb.mesh, 0, LimbGeometry(5, 2, limb.start, limb.end));
+    int bands = 0;
+    for (int segments : {16, 12, 8, 6, 5, 4}) {
+      // Bands as fine as the sides, but never more than a finer level has.
+      int fit = LimbBands(segments, std::max(limb.start, limb.end));
+      bands = bands ? std::min(bands, fit) : fit;
+      Add(limb.mesh, LimbGeometry(segments, bands, limb.start, limb.end));
+    }
   }
-  Add(Mesh::Box, 0, BoxGeometry());
-  Add(Mesh::Quad, 0, QuadGeometry());
-  Add(Mesh::Disc, 100, DiscGeometry(24));
-  Add(Mesh::Disc, 0, DiscGeometry(12));
+  Add(Mesh::Box, BoxGeometry());
+  Add(Mesh::Quad, QuadGeometry());
+  for (int segments : {24, 16, 12, 8})
+    Add(Mesh::Disc, DiscGeometry(segments));
 }
 
-void MeshSet::Add(Mesh mesh, float minPixels, const Geometry& geometry) {
+void MeshSet::Add(Mesh mesh, const Geometry& geometry) {
   auto slot = static_cast<int>(ranges_.size());
   ranges_.push_back({static_cast<int>(vertices_.size()), static_cast<unsigned>(indices_.size()),
                      static_cast<unsigned>(geometry.indices.size())});
   vertices_.insert(vertices_.end(), geometry.vertices.begin(), geometry.vertices.end());
   indices_.insert(indices_.end(), geometry.indices.begin(), geometry.indices.end());
-  levels_[static_cast<int>(mesh)].push_back({minPixels, slot});
+  std::vector<Level>& levels = levels_[static_cast<int>(mesh)];
+  // The finer level is needed from the size at which this one's outline strays too far.
+  if (!levels.empty())
+    levels.back().minPixels = geometry.deviation > 0 ? kOutlinePixels / geometry.deviation
+                                                     : std::numeric_limits<float>::infinity();
+  levels.push_back({0, slot, geometry.deviation});
   reach_[static_cast<int>(mesh)] = geometry.reach;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The unit meshes at their levels of detail: round meshes have fewer sides the smaller they look
-// on screen, so that their outline stays within about a pixel and a half of a true circle. Every
+// on screen, each drawn with the coarsest level whose outline stays within kOutlinePixels of a
+// true circle. Every
 // level's vertices and triangles lie one after another in two arrays, so the window keeps them
 // all in one buffer each for as long as it is open.
 #include <span>
@@ -13,6 +14,10 @@ namespace kl::render {
 
 // How much wider than its limb a ball at a knee, an elbow or a fist is.
 constexpr float kJointBall = 1.35f;
+// How far, in pixels, a round mesh's outline may stray from the true shape. At three pixels a
+// figure's limbs and head show no corners in the arena's crowd; half a pixel less costs a
+// quarter more triangles there.
+constexpr float kOutlinePixels = 3;
 
 class MeshSet {
  public:
@@ -25,10 +30,12 @@ class MeshSet {
   struct Level {
     float minPixels;  // used from this size up
     int slot;         // its Range is Ranges()[slot]
+    float deviation;  // Geometry::deviation
   };
 
   MeshSet();
-  // The level of `mesh` for an instance whose diameter (X extent) covers `pixels` on screen.
+  // The level of `mesh` for an instance whose diameter (X extent) covers `pixels` on screen: the
+  // coarsest whose outline strays no more than kOutlinePixels there, else the finest.
   const Level& Pick(Mesh mesh, float pixels) const;
   // How far `mesh` reaches past the unit cube at every level (Geometry::reach).
   float Reach(Mesh mesh) const { return reach_[static_cast<int>(mesh)]; }
@@ -38,7 +45,8 @@ class MeshSet {
   std::span<const Range> Ranges() const { return ranges_; }
 
  private:
-  void Add(Mesh mesh, float minPixels, const Geometry& geometry);
+  // Adds the next coarser level of `mesh`.
+  void Add(Mesh mesh, const Geometry& geometry);
 
   std::vector<Level> levels_[kMeshCount];  // finest first; the last one has minPixels 0
   float reach_[kMeshCount] = {};

@@ -33,4 +33,11 @@ bool WorldFrame::Build(int height) {
   return true;
 }
 
+size_t WorldFrame::DrawnTriangles() const {
+  size_t triangles = 0;
+  for (const InstanceBatch::Draw& draw : batch_.Draws())
+    triangles += meshes_.Ranges()[static_cast<size_t>(draw.slot)].indexCount / 3 * draw.count;
+  return triangles;
+}
+
 }  // namespace kl::render

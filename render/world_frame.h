@@ -26,6 +26,9 @@ class WorldFrame {
   // What this frame hands the driver, in bytes, and how many instances it draws.
   size_t UploadBytes() const { return batch_.Records().size() * sizeof(InstanceRecord); }
   size_t DrawnInstances() const { return batch_.Records().size(); }
+  // How many triangles the frame's draws hand the driver, back faces included: a software
+  // renderer's drawing costs about in proportion to them.
+  size_t DrawnTriangles() const;
 
  private:
   MeshSet meshes_;

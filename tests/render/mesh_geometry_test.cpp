@@ -120,6 +120,65 @@ TEST(MeshGeometry, EachRefinementOfTheSphereTriplesItsFacesOnTheSphere) {
   }
 }
 
+// How deep `p` (a limb's point as At() gives it: the limb as long as it is thick) lies inside a
+// limb's true shape: a tube of diameter 1 from y = -0.5 to 0.5 and the balls of its round ends.
+float DepthInLimb(Vector3 p, float startSize, float endSize) {
+  float depth = std::fabs(p.y) <= 0.5f ? 0.5f - std::hypot(p.x, p.z) : -1;
+  for (auto [y, size] : {std::pair{-0.5f, startSize}, {0.5f, endSize}})
+    if (size > 0) depth = std::max(depth, size / 2 - (p - Vector3{0, y, 0}).Magnitude());
+  return depth;
+}
+
+// The deepest that points spread over a mesh's faces lie inside its true shape: the widest gap
+// between its flat faces and the round shape, found by looking.
+float DeepestGap(const Geometry& g, float (*depth)(Vector3)) {
+  float deepest = 0;
+  for (size_t i = 0; i < g.indices.size(); i += 3) {
+    Vector3 a = At(g.vertices[g.indices[i]]), b = At(g.vertices[g.indices[i + 1]]),
+            c = At(g.vertices[g.indices[i + 2]]);
+    constexpr int kSteps = 12;
+    for (int i = 0; i <= kSteps; ++i)
+      for (int j = 0; i + j <= kSteps; ++j) {
+        float u = static_cast<float>(i) / kSteps, v = static_cast<float>(j) / kSteps;
+        deepest = std::max(deepest, depth(a + (b - a) * u + (c - a) * v));
+      }
+  }
+  return deepest;
+}
+
+// Each round mesh owns up to how far its outline strays from the true shape: the detail levels
+// are picked by it.
+TEST(MeshGeometry, EachRoundMeshKnowsHowFarItStraysFromItsShape) {
+  auto sphere = [](Vector3 p) { return 0.5f - p.Magnitude(); };
+  auto cylinder = [](Vector3 p) {
+    return std::min(0.5f - std::hypot(p.x, p.z), 0.5f - std::fabs(p.y));
+  };
+  auto round = [](Vector3 p) { return DepthInLimb(p, 1, 1); };
+  auto ball = [](Vector3 p) { return DepthInLimb(p, 0, kJointBall); };
+  struct Shape {
+    const char* name;
+    Geometry geometry;
+    float (*depth)(Vector3);
+  };
+  const Shape shapes[] = {{"icosahedron", SphereGeometry(0), sphere},
+                          {"fine sphere", SphereGeometry(3), sphere},
+                          {"cylinder", CylinderGeometry(8), cylinder},
+                          {"coarse round limb", LimbGeometry(4, 1, 1, 1), round},
+                          {"round limb", LimbGeometry(12, 3, 1, 1), round},
+                          {"limb ending in a coarse ball", LimbGeometry(5, 1, 0, kJointBall), ball},
+                          {"limb ending in a ball", LimbGeometry(8, 3, 0, kJointBall), ball}};
+  for (const Shape& shape : shapes) {
+    float gap = DeepestGap(shape.geometry, shape.depth);
+    EXPECT_GT(gap, 0) << shape.name;
+    EXPECT_GE(shape.geometry.deviation, gap - 1e-5f) << shape.name;
+    EXPECT_LE(shape.geometry.deviation, gap * 1.25f) << shape.name;
+  }
+  EXPECT_EQ(BoxGeometry().deviation, 0);
+  EXPECT_EQ(LimbBands(4, 1), 1) << "a quarter turn each way";
+  EXPECT_EQ(LimbBands(5, 1), 2);
+  EXPECT_EQ(LimbBands(8, kJointBall), 3) << "a ball reaches round past the tube";
+}
+
 TEST(MeshGeometry, TheQuadShowsAFaceToEitherSide) {
   Geometry quad = QuadGeometry();
   int front = 0, back = 0;
@@ -148,6 +207,33 @@ TEST(MeshSet, SmallerOnScreenMeansFewerTriangles) {
   }
 }
 
+// Going down in size, each mesh switches to a coarser level as soon as that one's outline
+// strays no more than kOutlinePixels, and never draws one straying further unless it has no
+// finer one.
+TEST(MeshSet, EachSizeGetsTheCoarsestLevelWhoseOutlineStaysClose) {
+  MeshSet meshes;
+  for (Mesh mesh : {Mesh::Sphere, Mesh::Cylinder, Mesh::Disc, Mesh::LimbRoundStart, Mesh::LimbRound,
+                    Mesh::LimbBallEnd}) {
+    const MeshSet::Level& finest = meshes.Pick(mesh, 1e9f);
+    int switches = 0;
+    const MeshSet::Level* above = &finest;
+    for (float pixels = 600; pixels >= 1; pixels -= 0.25f) {
+      const MeshSet::Level& level = meshes.Pick(mesh, pixels);
+      if (level.slot != finest.slot) {
+        EXPECT_LE(level.deviation * pixels, kOutlinePixels)
+            << static_cast<int>(mesh) << " at " << pixels;
+      }
+      if (level.slot != above->slot) {
+        ++switches;
+        EXPECT_GT(level.deviation * (pixels + 0.25f), kOutlinePixels * 0.999f)
+            << static_cast<int>(mesh) << ": coarser only from " << pixels;
+      }
+      above = &level;
+    }
+    EXPECT_GE(switches, 2) << static_cast<int>(mesh);
+  }
+}
+
 // Each level's triangles, read from the shared arrays through its range, are the level's own
 // mesh: the same corners in the same order, none reaching into a neighbour's vertices.
 TEST(MeshSet, EachLevelsRangeHoldsItsOwnMesh) {
@@ -160,9 +246,9 @@ TEST(MeshSet, EachLevelsRangeHoldsItsOwnMesh) {
   const Case cases[] = {
       {Mesh::Sphere, 1000, SphereGeometry(3)},
       {Mesh::Sphere, 0, SphereGeometry(0)},
-      {Mesh::Cylinder, 0, CylinderGeometry(10)},
-      {Mesh::LimbBallEnd, 40, LimbGeometry(8, 2, 0, kJointBall)},
-      {Mesh::Disc, 0, DiscGeometry(12)},
+      {Mesh::Cylinder, 0, CylinderGeometry(8)},
+      {Mesh::LimbBallEnd, 0, LimbGeometry(4, 2, 0, kJointBall)},
+      {Mesh::Disc, 0, DiscGeometry(8)},
   };
   for (const Case& c : cases) {
     const MeshSet::Range& r =
