@@ -31,14 +31,8 @@ using kl::replay::StateSnapshot;
 using kl::test::FreshTempPath;
 using kl::test::RunGameMain;
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
+using kl::test::ReadWhole;
+using kl::test::WriteWhole;
 
 // The state a save holds at its last checkpoint: every checkpoint's changes in turn.
 StateSnapshot SavedState(const kl::replay::Replay& save) {
@@ -87,7 +81,7 @@ struct SavingRun {
 void RunUntilDumpAndKill(const fs::path& dir, std::vector<std::string> options,
                          const std::string& script) {
   const fs::path file = dir.string() + ".kls";
-  WriteAll(file, script);
+  WriteWhole(file, script);
   options.insert(options.end(), {"--data-dir", dir.string(), "--script", file.string()});
   kl::test::ChildProcess game(KL_TEST_GAME_BINARY, options);
   ASSERT_TRUE(game.Started());
@@ -164,7 +158,7 @@ TEST(KilledMidWave, ALevelReachedThroughOtherScenesResumesToo) {
 // A save of a few seconds of the first level, made by the game's main with the bot.
 fs::path MakeSave(const fs::path& dir) {
   const fs::path script = dir.string() + ".kls";
-  WriteAll(script, "wait 5\n");
+  WriteWhole(script, "wait 5\n");
   kl::test::Ran ran =
       RunGameMain({"--headless", "--autoplay", "--scene", "Game", "--mode", "1", "--level", "3",
                    "--data-dir", dir.string(), "--script", script.string()});
@@ -193,7 +187,7 @@ std::string BodyOf(const std::string& save) {
 TEST(RefusedSave, LeavesTheStoreAsItWasAndSaysWhy) {
   const fs::path dir = FreshTempPath("refused_save");
   const fs::path file = MakeSave(dir);
-  const std::string good = ReadAll(file);
+  const std::string good = ReadWhole(file);
   ASSERT_FALSE(good.empty());
   {
     // The store moves on after the save was written (a coin from elsewhere, say).
@@ -228,14 +222,14 @@ TEST(RefusedSave, LeavesTheStoreAsItWasAndSaysWhy) {
        "the saved level does not play again as it was saved: replay diverged at frame"},
   };
   for (const Case& c : cases) {
-    WriteAll(file, c.text);
+    WriteWhole(file, c.text);
     kl::test::Ran ran = RunGameMain({"--headless", "--resume", "--data-dir", dir.string()});
     EXPECT_EQ(ran.status, 2) << c.name;
     EXPECT_NE(ran.err.find(c.says), std::string::npos) << c.name << ": " << ran.err;
     EXPECT_EQ(StoreIn(dir), storeBefore) << c.name;
   }
   // The sound save resumes, and the store becomes what it was at the saved frame.
-  WriteAll(file, good);
+  WriteWhole(file, good);
   kl::test::Ran ran = RunGameMain({"--headless", "--resume", "--data-dir", dir.string()});
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_NE(ran.err.find("resumed the saved level in Game at frame "), std::string::npos)
@@ -264,7 +258,7 @@ TEST(UnresumedSave, IsDiscardedByARunThatDoesNotResumeIt) {
   const fs::path file = MakeSave(dir);
   ASSERT_TRUE(fs::exists(file));
   const fs::path script = dir.string() + ".kls";
-  WriteAll(script, "prefs set int coins 5\n");
+  WriteWhole(script, "prefs set int coins 5\n");
   kl::test::Ran ran = RunGameMain({"--data-dir", dir.string(), "--script", script.string()});
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_FALSE(fs::exists(file));

@@ -1,14 +1,13 @@
 #pragma once
-// Running the game's main in the test process, as the command line would, and fresh scratch
-// paths for what such a run reads and writes.
+// Running the game's main in the test process, as the command line would (scratch paths for
+// what such a run reads and writes: support/scratch_files.h).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/lib/game_main.h"
+#include "support/scratch_files.h"
 
 namespace kl::test {
 
@@ -30,15 +29,6 @@ inline Ran RunGameMain(std::vector<std::string> args) {
   int status = kl::app::GameMain(static_cast<int>(argv.size()), argv.data());
   std::string out = testing::internal::GetCapturedStdout();
   return {status, out, testing::internal::GetCapturedStderr()};
-}
-
-// A path under the test temporary folder that no other test process uses (CTest runs tests side
-// by side); whatever was left there by an earlier run is removed.
-inline std::filesystem::path FreshTempPath(const std::string& name) {
-  std::filesystem::path p = std::filesystem::path(testing::TempDir()) /
-                            ("kl_test_" + std::to_string(getpid()) + "_" + name);
-  std::filesystem::remove_all(p);
-  return p;
 }
 
 }  // namespace kl::test

@@ -1,20 +1,18 @@
 // The level save's writer: the main thread hands it texts while its own thread writes them.
 // Also built and run under ThreadSanitizer.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/lib/replay/background_writer.h"
+#include "support/scratch_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const fs::path& file) {
+std::string ReadWhole(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -38,14 +36,14 @@ TEST(SaveWriterThreads, TheFileEndsAsTheLastRequestAskedWhileWritesRunBehind) {
     for (int i = 0; i < 200; ++i)
       writer.Write("second " + std::to_string(i));
     writer.Wait();
-    EXPECT_EQ(Contents(file), "10\nsecond 199");
+    EXPECT_EQ(ReadWhole(file), "10\nsecond 199");
     writer.Write("gone soon");
     writer.Remove();
     writer.Wait();
     EXPECT_FALSE(fs::exists(file));
     writer.Write("written as the writer ends");
   }
-  EXPECT_EQ(Contents(file), "26\nwritten as the writer ends") << "what waits is carried out";
+  EXPECT_EQ(ReadWhole(file), "26\nwritten as the writer ends") << "what waits is carried out";
   EXPECT_FALSE(fs::exists(dir / "save.tmp"));
   fs::remove_all(dir);
 }
@@ -63,7 +61,7 @@ TEST(SaveWriterThreads, AFileThatCannotBeWrittenIsToldOnceUntilAWriteWorksAgain)
   fs::create_directories(file.parent_path());
   writer.Write("c");
   writer.Wait();
-  EXPECT_EQ(Contents(file), "c");
+  EXPECT_EQ(ReadWhole(file), "c");
   EXPECT_EQ(writer.TakeFailure(), "");
   fs::remove_all(dir);
 }

@@ -4,20 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/scratch_files.h"
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+namespace {
 
 // The part of a Markdown text from the heading `heading` to the next heading of its level.
 std::string Section(const std::string& doc, const std::string& heading) {
@@ -50,7 +44,7 @@ std::vector<std::pair<std::string, std::string>> RegisteredWords() {
 }
 
 TEST(ScriptDocsTest, EveryRegisteredWordIsDocumented) {
-  const std::string doc = ReadFile(KL_TEST_FIXTURES_DIR "/../../docs/scripting.md");
+  const std::string doc = kl::test::ReadWhole(KL_TEST_FIXTURES_DIR "/../../docs/scripting.md");
   ASSERT_FALSE(doc.empty());
   // Commands may be described anywhere; conditions and target words in their own sections.
   const std::map<std::string, std::string> where = {

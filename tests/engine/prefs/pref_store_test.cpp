@@ -25,11 +25,14 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "support/child_process.h"
+#include "support/scratch_files.h"
 
 namespace kl::engine {
 namespace {
 
 namespace fs = std::filesystem;
+using kl::test::ReadWhole;
+using kl::test::WriteWhole;
 
 // A directory of its own under the system's temporary directory, removed with all it holds.
 class TempDir {
@@ -52,15 +55,6 @@ class TempDir {
  private:
   fs::path path_;
 };
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
 
 std::string RandomBytes(std::size_t size, unsigned seed) {
   std::mt19937 random(seed);
@@ -333,11 +327,11 @@ TEST(PrefStoreDamageTest, DamagedDatabaseIsMovedAsideAndAnEmptyStoreStarts) {
   };
   // Each damaged file holds "coins" in some form, which the fresh store must not show.
   const Damage cases[] = {
-      {"random bytes", [](const fs::path& file) { WriteFile(file, RandomBytes(8192, 1)); }},
+      {"random bytes", [](const fs::path& file) { WriteWhole(file, RandomBytes(8192, 1)); }},
       {"random bytes with a log",
        [](const fs::path& file) {
-         WriteFile(file, RandomBytes(8192, 2));
-         WriteFile(WithSuffix(file, "-wal"), RandomBytes(4096, 3));
+         WriteWhole(file, RandomBytes(8192, 2));
+         WriteWhole(WithSuffix(file, "-wal"), RandomBytes(4096, 3));
        }},
       {"corrupt pages",
        [](const fs::path& file) {
@@ -347,10 +341,10 @@ TEST(PrefStoreDamageTest, DamagedDatabaseIsMovedAsideAndAnEmptyStoreStarts) {
            for (int i = 0; i < 200; ++i)
              store->SetText("filler " + std::to_string(i), std::string(100, 'x'));
          }
-         std::string bytes = ReadFile(file);
+         std::string bytes = ReadWhole(file);
          ASSERT_GT(bytes.size(), 8192u);
          bytes.replace(4096, std::string::npos, RandomBytes(bytes.size() - 4096, 4));
-         WriteFile(file, bytes);
+         WriteWhole(file, bytes);
        }},
       {"unreadable table",
        [](const fs::path& file) {
@@ -365,7 +359,7 @@ TEST(PrefStoreDamageTest, DamagedDatabaseIsMovedAsideAndAnEmptyStoreStarts) {
     std::vector<std::pair<std::string, std::string>> originals;
     for (const std::string& name : NamesIn(dir.path())) {
       originals.emplace_back(name.substr(file.filename().string().size()),
-                             ReadFile(dir.path() / name));
+                             ReadWhole(dir.path() / name));
     }
     const std::size_t before = Log::Lines().size();
     {
@@ -384,7 +378,7 @@ TEST(PrefStoreDamageTest, DamagedDatabaseIsMovedAsideAndAnEmptyStoreStarts) {
     }
     ASSERT_FALSE(aside.empty()) << "no damaged file in " << dir.path();
     for (const auto& [suffix, bytes] : originals) {
-      EXPECT_TRUE(ReadFile(WithSuffix(aside, suffix)) == bytes)
+      EXPECT_TRUE(ReadWhole(WithSuffix(aside, suffix)) == bytes)
           << WithSuffix(aside, suffix) << " differs from the damaged prefs.db" << suffix;
     }
     const std::vector<std::string> errors = ErrorsSince(before);
