@@ -1,5 +1,6 @@
 #include "player/input/TouchButtonLook.h"
 
+#include "core/Economy.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "player/PlayerCombat.h"
@@ -11,7 +12,8 @@ float TouchButtonLook::WaitLeft(const PlayerCombat& combat, INPUTACTION action) 
   if (action == INPUTACTION::COMBOHIT)
     return kl::Clamp01(combat.countdownTime / PlayerCombat::kComboCooldown);
   int move = static_cast<int>(action) - static_cast<int>(INPUTACTION::BUYANIMATION1);
-  if (move < 0 || move >= 6 || combat.lastAttackInput != action) return 0;
+  if (move < 0 || move >= static_cast<int>(Economy::kAbilities) || combat.lastAttackInput != action)
+    return 0;
   auto state = static_cast<UNITSTATE>(static_cast<int>(UNITSTATE::BUYANIMATION1) + move);
   float length = combat.lastAttack.duration;
   if (combat.State() != state || length <= 0) return 0;
