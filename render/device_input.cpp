@@ -14,11 +14,6 @@ constexpr float kAxisMax = 32767.0f;
 // A trigger pulled further than this (0..1) holds its button.
 constexpr float kTriggerPulled = 0.5f;
 
-void QueueBoth(engine::DeviceControls& controls, KeyCode key, bool down) {
-  engine::InputDevice::Get().QueueKey(key, down);
-  controls.SetKey(key, down);
-}
-
 }  // namespace
 
 DeviceInput::~DeviceInput() {
@@ -85,7 +80,7 @@ void DeviceInput::SetPadButton(SDL_JoystickID pad, KeyCode button, bool down) {
   } else {
     held.erase(button);
   }
-  if (AnyPadHolds(button) != wasHeld) QueueBoth(controls_, button, down);
+  if (AnyPadHolds(button) != wasHeld) engine::QueueDeviceKey(&controls_, button, down);
 }
 
 void DeviceInput::ReleasePad(SDL_JoystickID pad) {
@@ -93,7 +88,7 @@ void DeviceInput::ReleasePad(SDL_JoystickID pad) {
     std::set<KeyCode> held = std::move(it->second);
     padButtons_.erase(it);
     for (KeyCode button : held)
-      if (!AnyPadHolds(button)) QueueBoth(controls_, button, false);
+      if (!AnyPadHolds(button)) engine::QueueDeviceKey(&controls_, button, false);
   }
   if (pads_.empty() && (stick_.x != 0 || stick_.y != 0)) {
     stick_ = {};
@@ -164,7 +159,7 @@ void DeviceInput::Handle(const SDL_Event& e, int screenHeight) {
     case SDL_KEYUP:
       if (e.key.repeat) break;
       if (std::optional<KeyCode> key = KeyOf(e.key.keysym.sym))
-        QueueBoth(controls_, *key, e.type == SDL_KEYDOWN);
+        engine::QueueDeviceKey(&controls_, *key, e.type == SDL_KEYDOWN);
       break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {

@@ -101,6 +101,17 @@ int WithAssetFailures(int status) {
 
 // Writes the end of a recording and lets go of the level's save (whose file stays for the next
 // launch) before the run's world goes.
+// The run's binding is the one scripted keys reach while the run lasts.
+class CurrentControlsScope {
+ public:
+  explicit CurrentControlsScope(engine::DeviceControls& controls) {
+    engine::SetCurrentDeviceControls(&controls);
+  }
+  ~CurrentControlsScope() { engine::SetCurrentDeviceControls(nullptr); }
+  CurrentControlsScope(const CurrentControlsScope&) = delete;
+  CurrentControlsScope& operator=(const CurrentControlsScope&) = delete;
+};
+
 struct RecordingEnd {
   ~RecordingEnd() {
     replay::FinishRecording();
@@ -201,6 +212,7 @@ int Run(const Options& o) {
   // A window's driver takes longer to load than the game's first scene: the window opens on a
   // thread of its own meanwhile.
   ControlBinding binding;  // the keys and the pad play the on-screen controls
+  CurrentControlsScope currentControls(binding);  // and so do a script's keys
   std::optional<engine::DisplayOpening> opening;
   if (!o.Headless()) {
     bool sized = o.windowSize.size() == 2;
@@ -328,6 +340,9 @@ int Run(const Options& o) {
 
   const double frameLength = 1.0 / o.fps;
   auto frame = [&] {
+    // The window applies the binding after its events; headless, the script's keys are the
+    // only ones it hears.
+    binding.Apply();
     auto began = RunStats::Clock::now();
     replay::NoteFrameLength(frameLength);
     runtime.Frame(frameLength);

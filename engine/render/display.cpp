@@ -1,5 +1,7 @@
 #include "engine/render/display.h"
 
+#include "engine/input/input_device.h"
+
 namespace kl::engine {
 
 namespace {
@@ -10,6 +12,10 @@ DisplayOpener& Opener() {
 Display*& ActiveDisplay() {
   static Display* display = nullptr;
   return display;
+}
+DeviceControls*& ActiveControls() {
+  static DeviceControls* controls = nullptr;
+  return controls;
 }
 }  // namespace
 
@@ -43,6 +49,19 @@ Display* CurrentDisplay() {
 
 void SetCurrentDisplay(Display* display) {
   ActiveDisplay() = display;
+}
+
+DeviceControls* CurrentDeviceControls() {
+  return ActiveControls();
+}
+
+void SetCurrentDeviceControls(DeviceControls* controls) {
+  ActiveControls() = controls;
+}
+
+void QueueDeviceKey(DeviceControls* controls, KeyCode key, bool down) {
+  InputDevice::Get().QueueKey(key, down);
+  if (controls) controls->SetKey(key, down);
 }
 
 }  // namespace kl::engine

@@ -93,4 +93,14 @@ class DisplayOpening {
 Display* CurrentDisplay();
 void SetCurrentDisplay(Display* display);
 
+// The controls this run's device keys drive besides the engine's own input (the application's
+// binding, in windowed and headless runs alike), or nullptr.
+DeviceControls* CurrentDeviceControls();
+void SetCurrentDeviceControls(DeviceControls* controls);
+
+// A device key or pad button went down or up, from the window's events or a script's `key`: the
+// engine's input takes it at the next frame's input step, and `controls` (unless null) hears of
+// it at once. Main thread, between frames.
+void QueueDeviceKey(DeviceControls* controls, KeyCode key, bool down);
+
 }  // namespace kl::engine

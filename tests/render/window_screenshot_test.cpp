@@ -167,6 +167,19 @@ TEST_F(WindowedGame, StatsTellTheDrawingTimeAndTheGamesOwnShareOfIt) {
   EXPECT_LE(figures["render_cpu_ms_mean:"], figures["render_ms_mean:"]);
 }
 
+// A script's keys in the window play the fight through the bindings, as the keyboard's do: the
+// defend key held guards, a tap of the punch key punches.
+TEST_F(WindowedGame, ScriptedKeysPlayTheBoundControls) {
+  fs::path script = dir_ / "keys.kls";
+  std::ofstream(script) << "wait 0.5\nkey down C\nwait 0.2\n"
+                        << "expect @UnitState.currentState == DEFEND\nkey up C\nwait 0.2\n"
+                        << "expect @UnitState.currentState == IDLE\nkey tap Z\nwait frames 3\n"
+                        << "expect @UnitState.currentState == PUNCH\n";
+  EXPECT_EQ(UnderXvfb(Quoted(kGame) + " --window --script " + Quoted(script) +
+                      " --scene Game --mode 1 --level 0 --data-dir " + Quoted(dir_)),
+            0);
+}
+
 }  // namespace
 
 namespace {

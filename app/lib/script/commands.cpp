@@ -8,8 +8,8 @@
 #include "app/lib/script/target.h"
 #include "app/lib/script/words.h"
 #include "engine/core/world.h"
-#include "engine/input/input_device.h"
 #include "engine/input/input_watch.h"
+#include "engine/render/display.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -308,13 +308,12 @@ Action ReadKey(const Words& words, std::string& error) {
   if (!code) return Error(error, "unknown key '" + words[1] + "'");
   auto key = static_cast<KeyCode>(*code);
   std::string how = words[0];
+  // As the window's keyboard and pad do: the engine's keys and the run's key bindings both hear
+  // of it. A tap's press and release land in one frame's batch, which holds the key for a frame.
   return [key, how](Run&) -> std::optional<Failure> {
-    auto& device = engine::InputDevice::Get();
-    if (how == "tap") {
-      device.QueueTap(key);
-    } else {
-      device.QueueKey(key, how == "down");
-    }
+    engine::DeviceControls* controls = engine::CurrentDeviceControls();
+    if (how != "up") engine::QueueDeviceKey(controls, key, true);
+    if (how != "down") engine::QueueDeviceKey(controls, key, false);
     return Ok();
   };
 }

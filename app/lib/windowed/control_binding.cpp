@@ -41,8 +41,16 @@ void ControlBinding::SetKey(KeyCode key, bool down) {
   // on-screen controls (settings opened from the pause panel), and a press where a control
   // lies would reach the page's buttons instead.
   if (down && ControlsPage::TakesKeys()) return;
-  keys_[key] = down;
-  if (down) TouchControlsVisibility::SetHidden(true);
+  if (down) {
+    keys_[key] = true;
+    pressedSinceApply_.insert(key);
+    releaseAfterApply_.erase(key);
+    TouchControlsVisibility::SetHidden(true);
+  } else if (pressedSinceApply_.contains(key)) {
+    releaseAfterApply_.insert(key);
+  } else {
+    keys_[key] = false;
+  }
 }
 
 void ControlBinding::SetStick(Vector2 stick) {
@@ -71,6 +79,15 @@ Vector2 ControlBinding::Direction() const {
 }
 
 void ControlBinding::Apply() {
+  PressAndRelease();
+  // Taps: held for this frame, let go at the next.
+  pressedSinceApply_.clear();
+  for (KeyCode key : releaseAfterApply_)
+    keys_[key] = false;
+  releaseAfterApply_.clear();
+}
+
+void ControlBinding::PressAndRelease() {
   // Buttons: an action is wanted while any key or pad button bound to it is held.
   std::map<INPUTACTION, bool> wanted;
   for (const auto& [key, down] : keys_)
@@ -117,6 +134,8 @@ void ControlBinding::Apply() {
 
 void ControlBinding::ReleaseAll() {
   keys_.clear();
+  pressedSinceApply_.clear();
+  releaseAfterApply_.clear();
   stick_ = {};
   Apply();
 }

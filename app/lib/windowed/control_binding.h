@@ -10,6 +10,7 @@
 // again. Main thread, between frames.
 #include <map>
 #include <optional>
+#include <set>
 
 #include "core/UnitEnums.h"
 #include "engine/render/display.h"
@@ -24,7 +25,8 @@ class ControlBinding final : public engine::DeviceControls {
   static constexpr int kFirstPointerId = 1000;
 
   // A key or pad button went down or up (pad buttons as JoystickButton0..). A press while the
-  // controls page waits for a key to bind is not played.
+  // controls page waits for a key to bind is not played. A key pressed and released before the
+  // next Apply still holds its control for one frame, as the engine's keys count it.
   void SetKey(KeyCode key, bool down) override;
   // The pad's left stick, each axis -1..1, +y up.
   void SetStick(Vector2 stick) override;
@@ -45,8 +47,12 @@ class ControlBinding final : public engine::DeviceControls {
     Vector2 at;
   };
   Vector2 Direction() const;
+  // Presses and releases the controls to match the held keys and the stick.
+  void PressAndRelease();
 
   std::map<KeyCode, bool> keys_;
+  std::set<KeyCode> pressedSinceApply_;
+  std::set<KeyCode> releaseAfterApply_;  // let go before the control was pressed
   Vector2 stick_;
   std::map<INPUTACTION, Held> pressed_;  // on-screen buttons held by the binding
   std::optional<Held> knob_;             // the joystick, while held

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lib/script/script.h"
 #include "core/ControlBindings.h"
 #include "core/InputEvents.h"
 #include "engine/input/pointer_input.h"
@@ -284,6 +285,36 @@ TEST_F(ControlBindingTest, AJoystickWithoutAGameControllerMappingIsNamedAndLeftA
     SDL_JoystickDetachVirtual(index);
   }
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+TEST_F(ControlBindingTest, AKeyPressedAndReleasedBetweenTwoFramesHoldsItsButtonForOne) {
+  binding_.SetKey(KeyCode::Z, true);
+  binding_.SetKey(KeyCode::Z, false);
+  Step();
+  EXPECT_TRUE(Pressed("/Canvas/Punch"));
+  Step();
+  EXPECT_FALSE(Pressed("/Canvas/Punch"));
+}
+
+// A script's `key` takes the device keys' way: the run's binding plays the bound controls.
+TEST_F(ControlBindingTest, AScriptsKeysPlayTheControlsTheyAreBoundTo) {
+  engine::SetCurrentDeviceControls(&binding_);
+  auto run = [&](const std::string& text) {
+    script::Script script;
+    EXPECT_EQ(script::ReadScript(text, "keys.kls", script), "");
+    script::ScriptRunner runner([&] { Step(); }, world_.FrameLength());
+    return runner.Execute(script).status;
+  };
+  EXPECT_EQ(run("key tap Z\nwait frames 1\n"), 0);
+  EXPECT_TRUE(Pressed("/Canvas/Punch"));
+  Step();
+  EXPECT_FALSE(Pressed("/Canvas/Punch")) << "a tap holds for one frame";
+  EXPECT_EQ(run("key down JoystickButton3\nwait frames 2\n"), 0);
+  EXPECT_TRUE(Pressed("/Canvas/Kick"));
+  EXPECT_EQ(run("key up JoystickButton3\nkey down Right\nwait frames 1\n"), 0);
+  EXPECT_FALSE(Pressed("/Canvas/Kick"));
+  EXPECT_NEAR(Dir().x, 1, 1e-4);
+  engine::SetCurrentDeviceControls(nullptr);
 }
 
 }  // namespace
