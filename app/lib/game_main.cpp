@@ -160,6 +160,13 @@ std::filesystem::path LevelSaveFile(const std::filesystem::path& prefsFile) {
   return prefsFile.parent_path() / replay::kLevelSaveName;
 }
 
+// Says where the resumed level goes on.
+void NoteResumed(engine::Runtime& runtime, const replay::Replay& save) {
+  const TimeState& t = runtime.world().time();
+  Log::Info("resumed the saved level in " + runtime.world().ActiveScene().name + " at frame " +
+            std::to_string(t.frame - save.start.frame) + " of the level");
+}
+
 // --resume: plays the saved level again up to where it was left. Returns the exit status to
 // stop with, or 0 to go on.
 int Resume(engine::Runtime& runtime, const std::filesystem::path& saveFile) {
@@ -184,9 +191,7 @@ int Resume(engine::Runtime& runtime, const std::filesystem::path& saveFile) {
     std::cerr << "--resume: " << error << '\n';
     return 2;
   }
-  const TimeState& t = runtime.world().time();
-  Log::Info("resumed the saved level in " + runtime.world().ActiveScene().name + " at frame " +
-            std::to_string(t.frame - save->start.frame) + " of the level");
+  NoteResumed(runtime, *save);
   return 0;
 }
 
@@ -242,13 +247,20 @@ int Run(const Options& o) {
   // The windowed game asks what to do with a saved level before anything else.
   std::error_code ec;
   bool resume = o.resume;
-  std::string restartIn;  // the saved level's scene, to start it again
+  std::optional<replay::Replay> save;  // the one the panel offered
+  std::string restartIn;               // the saved level's scene, to start it again
+  // RESTART LEVEL: the saved level starts afresh, with the saved hero.
+  auto restartSaved = [&] {
+    if (o.scene.empty()) restartIn = save->start.scene;
+    if (!save->start.hero.empty())
+      *GlobalPlayerData::Player1Prefab = Resources::Load<Prefab>(save->start.hero);
+  };
   if (!resume && !o.Headless() && o.script.empty() && !saveFile.empty() &&
       std::filesystem::exists(saveFile, ec)) {
     display = opening->Take(noDisplay);
     opening.reset();
     std::string refused;
-    std::optional<replay::Replay> save = replay::ReadLevelSave(saveFile, refused);
+    save = replay::ReadLevelSave(saveFile, refused);
     if (!save) Log::Error("the saved level is refused: " + refused);
     if (display) {
       switch (AskToResume(*display, runtime, save, o.screenshot, o.at.value_or(0))) {
@@ -258,9 +270,7 @@ int Run(const Options& o) {
           resume = true;
           break;
         case ResumePrompt::Choice::Restart:
-          if (save && o.scene.empty()) restartIn = save->start.scene;
-          if (save && !save->start.hero.empty())
-            *GlobalPlayerData::Player1Prefab = Resources::Load<Prefab>(save->start.hero);
+          if (save) restartSaved();
           break;
       }
     }
@@ -272,13 +282,23 @@ int Run(const Options& o) {
               " is discarded (--resume goes on with it)");
   RecordingEnd recordingEnd;
   replay::KeepLevelSaves(saveFile);
-  if (resume) {
-    const int status = Resume(runtime, saveFile);
-    if (status && o.resume) return status;
-    // The panel's RESUME that cannot be carried out: the game starts as it would have.
-    if (status && std::filesystem::remove(saveFile, ec))
-      Log::Error("the saved level cannot be resumed and is discarded");
-    resume = status == 0;
+  if (resume && o.resume) {
+    if (const int status = Resume(runtime, saveFile)) return status;
+  } else if (resume) {
+    // The panel's RESUME. One that cannot be carried out is explained, and the level starts
+    // again.
+    std::string why;
+    resume = replay::ResumeLevel(runtime, *save, why);
+    if (resume) {
+      NoteResumed(runtime, *save);
+    } else {
+      std::filesystem::remove(saveFile, ec);
+      Log::Error("the saved level cannot be resumed and is discarded: " + why);
+      if (ExplainRefusal(*display, runtime, ResumePrompt::Refusal::Diverged, o.screenshot,
+                         o.at.value_or(0)) == ResumePrompt::Choice::None)
+        return 0;
+      restartSaved();
+    }
   }
   if (!resume) {
     if (!LoadFirstScene(world, restartIn.empty() ? o.scene : restartIn)) return 2;

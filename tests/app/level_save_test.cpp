@@ -20,6 +20,8 @@
 #include "engine/input/input_watch.h"
 #include "engine/prefs/pref_store.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/ui_graphic.h"
 #include "support/child_process.h"
 #include "support/clicking_display.h"
 #include "support/game_run.h"
@@ -184,6 +186,16 @@ std::string BodyOf(const std::string& save) {
   return save.substr(at);
 }
 
+// The save with the bot's first drag of the joystick pointing the other way and the checksum made
+// to match: it no longer plays as it was saved. Empty when the save has no such drag.
+std::string PlayingOtherwise(const std::string& save) {
+  std::string body = BodyOf(save);
+  const size_t input = body.find("\np m 50 ");
+  if (input == std::string::npos) return "";
+  body.replace(input, body.find('\n', input + 1) - input, "\np m 50 180 -1820");
+  return Resummed(save, body);
+}
+
 TEST(RefusedSave, LeavesTheStoreAsItWasAndSaysWhy) {
   const fs::path dir = FreshTempPath("refused_save");
   const fs::path file = MakeSave(dir);
@@ -195,13 +207,8 @@ TEST(RefusedSave, LeavesTheStoreAsItWasAndSaysWhy) {
     store->SetInt("coins", 777);
   }
   const auto storeBefore = StoreIn(dir);
-  std::string body = BodyOf(good);
-  // The bot's first drag of the joystick points the other way, with the checksum made to match:
-  // the save no longer plays as it was saved.
-  const size_t input = body.find("\np m 50 ");
-  ASSERT_NE(input, std::string::npos);
-  std::string changedInput = body;
-  changedInput.replace(input, body.find('\n', input + 1) - input, "\np m 50 180 -1820");
+  const std::string diverging = PlayingOtherwise(good);
+  ASSERT_FALSE(diverging.empty());
   struct Case {
     const char* name;
     std::string text;
@@ -218,7 +225,7 @@ TEST(RefusedSave, LeavesTheStoreAsItWasAndSaysWhy) {
       {"not a save", "knucklelane-replay 1\n", "not a saved level of this game"},
       {"a recording that does not read", Resummed(good, "knucklelane-replay 1\nbogus\n"),
        "damaged (line 2: unknown header line 'bogus')"},
-      {"inputs that play differently", Resummed(good, changedInput),
+      {"inputs that play differently", diverging,
        "the saved level does not play again as it was saved: replay diverged at frame"},
   };
   for (const Case& c : cases) {
@@ -250,6 +257,46 @@ TEST(ResumeFromThePanel, PlaysTheSaveAfterThePanelsFrames) {
             kl::app::ResumePrompt::Choice::Resume);
   ASSERT_TRUE(kl::replay::ResumeLevel(run.runtime, *save, error)) << error;
   EXPECT_EQ(kl::replay::TakeSnapshot(), SavedState(*save));
+  RemoveSaveDir(dir);
+}
+
+// The windowed launch's RESUME of a save that does not play as it was saved: the player is told
+// why on the refused-save panel, and after OK the saved level starts again.
+std::vector<std::string> panelTexts;  // what the resume panel said, round by round
+std::string lastScene;                // the active scene at the window's last round
+
+std::unique_ptr<kl::engine::Display> OpenResumeClicker(kl::engine::DeviceControls&, int, int,
+                                                       std::string&) {
+  // RESUME in the third round, OK (where the refused-save panel has it) in the sixth.
+  std::vector<kl::test::ClickingDisplay::Click> clicks = {{3, {640, 290}}, {6, {640, 240}}};
+  return std::make_unique<kl::test::ClickingDisplay>(clicks, 30, [] {
+    if (auto* prompt = kl::FindObjectOfType<kl::app::ResumePrompt>())
+      panelTexts.push_back(prompt->message ? prompt->message->text : "");
+    lastScene = kl::SceneManager::ActiveSceneName();
+  });
+}
+
+TEST(ResumeFromThePanel, ASaveThatPlaysOtherwiseIsExplainedAndTheLevelStartsAgain) {
+  const fs::path dir = FreshTempPath("panel_diverged");
+  const fs::path file = MakeSave(dir);
+  const std::string diverging = PlayingOtherwise(ReadWhole(file));
+  ASSERT_FALSE(diverging.empty());
+  WriteWhole(file, diverging);
+  panelTexts.clear();
+  kl::engine::RegisterDisplayOpener(&OpenResumeClicker);
+  kl::test::Ran ran = RunGameMain({"--window", "--data-dir", dir.string()});
+  kl::engine::RegisterDisplayOpener(nullptr);
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  ASSERT_FALSE(panelTexts.empty());
+  EXPECT_EQ(panelTexts.front(), "Go on where you left it, or start the level again.");
+  EXPECT_NE(panelTexts.back().find("no longer plays as it did when it was saved"),
+            std::string::npos)
+      << panelTexts.back();
+  EXPECT_NE(ran.err.find("the saved level cannot be resumed and is discarded: the saved level "
+                         "does not play again as it was saved"),
+            std::string::npos)
+      << ran.err;
+  EXPECT_EQ(lastScene, "Game") << "the saved level starts again";
   RemoveSaveDir(dir);
 }
 

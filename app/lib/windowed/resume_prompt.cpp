@@ -1,12 +1,14 @@
 #include "app/lib/windowed/resume_prompt.h"
 
 #include <chrono>
+#include <functional>
 #include <iostream>
 
 #include "core/TextSlots.h"
 #include "platform/asset.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 
 namespace kl::app {
 
@@ -25,9 +27,9 @@ void ResumePrompt::ShowLevel(int selectedLevel) {
   if (level) level->text = FillSlot(levelFormat, "level", std::to_string(selectedLevel + 1));
 }
 
-void ResumePrompt::ShowRefused() {
+void ResumePrompt::ShowRefused(Refusal why) {
   if (level) level->text.clear();
-  if (message) message->text = refusedMessage;
+  if (message) message->text = why == Refusal::Diverged ? divergedMessage : refusedMessage;
   if (resumeButton) resumeButton->SetActive(false);
   if (restartButton) restartButton->SetActive(false);
   if (okButton) okButton->SetActive(true);
@@ -41,24 +43,27 @@ void ResumePrompt::Describe(TypeBuilder<ResumePrompt>& t) {
       .Field("okButton", &ResumePrompt::okButton)
       .Field("levelFormat", &ResumePrompt::levelFormat)
       .Field("refusedMessage", &ResumePrompt::refusedMessage)
+      .Field("divergedMessage", &ResumePrompt::divergedMessage)
       .Op("Resume", &ResumePrompt::Resume)
       .Op("Restart", &ResumePrompt::Restart);
 }
 KL_REGISTER(ResumePrompt);
 
-ResumePrompt::Choice AskToResume(engine::Display& display, engine::Runtime& runtime,
-                                 const std::optional<replay::Replay>& save,
-                                 const std::string& screenshot, double at) {
+namespace {
+
+// Shows the panel, as `show` sets it, until the player chooses; `missing` is logged when the panel
+// cannot be shown, with `missingAnswer` returned.
+ResumePrompt::Choice RunPanel(engine::Display& display, engine::Runtime& runtime,
+                              const std::function<void(ResumePrompt&)>& show,
+                              const std::string& missing, ResumePrompt::Choice missingAnswer,
+                              const std::string& screenshot, double at) {
   GameObject* panel = Instantiate(Resources::Load<Prefab>("ResumePanel"), nullptr);
   ResumePrompt* prompt = panel ? panel->GetComponent<ResumePrompt>() : nullptr;
   if (!prompt) {
-    Log::Error("the resume panel cannot be shown; the saved level is kept for --resume");
-    return ResumePrompt::Choice::None;
+    Log::Error(missing);
+    return missingAnswer;
   }
-  if (save)
-    prompt->ShowLevel(SavedLevel(*save));
-  else
-    prompt->ShowRefused();
+  show(*prompt);
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   ResumePrompt::Choice choice = ResumePrompt::Choice::None;
@@ -68,7 +73,7 @@ ResumePrompt::Choice AskToResume(engine::Display& display, engine::Runtime& runt
     runtime.Frame(std::min(std::chrono::duration<double>(now - last).count(), 0.25));
     last = now;
     display.Present();
-    if (!screenshot.empty() && runtime.world().time().gameTime + 1e-9 >= at) {
+    if (!screenshot.empty() && runtime.world().time().realTime + 1e-9 >= at) {
       if (std::string error = display.SaveScreenshot(screenshot); !error.empty())
         std::cerr << "--screenshot: " << error << '\n';
       break;
@@ -77,6 +82,37 @@ ResumePrompt::Choice AskToResume(engine::Display& display, engine::Runtime& runt
   }
   Destroy(panel);
   runtime.Frame(1.0 / 60);
+  return choice;
+}
+
+}  // namespace
+
+ResumePrompt::Choice AskToResume(engine::Display& display, engine::Runtime& runtime,
+                                 const std::optional<replay::Replay>& save,
+                                 const std::string& screenshot, double at) {
+  return RunPanel(
+      display, runtime,
+      [&](ResumePrompt& prompt) {
+        if (save)
+          prompt.ShowLevel(SavedLevel(*save));
+        else
+          prompt.ShowRefused(ResumePrompt::Refusal::Unreadable);
+      },
+      "the resume panel cannot be shown; the saved level is kept for --resume",
+      ResumePrompt::Choice::None, screenshot, at);
+}
+
+ResumePrompt::Choice ExplainRefusal(engine::Display& display, engine::Runtime& runtime,
+                                    ResumePrompt::Refusal why, const std::string& screenshot,
+                                    double at) {
+  // What was played of the save stands still behind the panel.
+  const float timeScale = Time::TimeScale();
+  Time::SetTimeScale(0);
+  const ResumePrompt::Choice choice = RunPanel(
+      display, runtime, [&](ResumePrompt& prompt) { prompt.ShowRefused(why); },
+      "the resume panel cannot be shown to say why the saved level is not resumed",
+      ResumePrompt::Choice::Restart, screenshot, at);
+  Time::SetTimeScale(timeScale);
   return choice;
 }
 

@@ -56,10 +56,14 @@ TEST(ResumePromptTest, NamesTheSavedLevelOrSaysTheSaveIsRefused) {
   EXPECT_EQ(prompt->level->text, "LEVEL 20");
   EXPECT_TRUE(prompt->resumeButton->ActiveInHierarchy());
   EXPECT_FALSE(prompt->okButton->ActiveInHierarchy());
-  prompt->ShowRefused();
+  prompt->ShowRefused(ResumePrompt::Refusal::Unreadable);
   EXPECT_NE(prompt->message->text.find("cannot be resumed"), std::string::npos);
+  EXPECT_NE(prompt->message->text.find("another version"), std::string::npos);
   EXPECT_FALSE(prompt->resumeButton->ActiveInHierarchy());
   EXPECT_FALSE(prompt->restartButton->ActiveInHierarchy());
+  EXPECT_TRUE(prompt->okButton->ActiveInHierarchy());
+  prompt->ShowRefused(ResumePrompt::Refusal::Diverged);
+  EXPECT_NE(prompt->message->text.find("no longer plays as it did"), std::string::npos);
   EXPECT_TRUE(prompt->okButton->ActiveInHierarchy());
 }
 
