@@ -4,6 +4,7 @@
 
 #include "app/lib/touch_controls.h"
 #include "core/ControlBindings.h"
+#include "engine/core/world.h"
 #include "engine/input/pointer_input.h"
 #include "frontend/ControlsPage.h"
 #include "platform/scene.h"
@@ -39,8 +40,10 @@ std::optional<INPUTACTION> ControlBinding::ActionOf(KeyCode key) {
 void ControlBinding::SetKey(KeyCode key, bool down) {
   // A key pressed for the controls page to bind plays nothing: the page may lie over the
   // on-screen controls (settings opened from the pause panel), and a press where a control
-  // lies would reach the page's buttons instead.
-  if (down && ControlsPage::TakesKeys()) return;
+  // lies would reach the page's buttons instead. Nor does one pressed while the game is held
+  // behind a full-screen ad: the press would reach the ad as a click on it.
+  const World* world = World::CurrentOrNull();
+  if (down && (ControlsPage::TakesKeys() || (world && world->Held()))) return;
   if (down) {
     keys_[key] = true;
     pressedSinceApply_.insert(key);

@@ -25,8 +25,9 @@ class ControlBinding final : public engine::DeviceControls {
   static constexpr int kFirstPointerId = 1000;
 
   // A key or pad button went down or up (pad buttons as JoystickButton0..). A press while the
-  // controls page waits for a key to bind is not played. A key pressed and released before the
-  // next Apply still holds its control for one frame, as the engine's keys count it.
+  // controls page waits for a key to bind, or while the game is held, is not played. A key pressed
+  // and released before the next Apply still holds its control for one frame, as the engine's keys
+  // count it.
   void SetKey(KeyCode key, bool down) override;
   // The pad's left stick, each axis -1..1, +y up.
   void SetStick(Vector2 stick) override;

@@ -287,6 +287,23 @@ TEST_F(ControlBindingTest, AJoystickWithoutAGameControllerMappingIsNamedAndLeftA
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+// Behind a full-screen ad the game is held: a key pressed meanwhile presses no control, which
+// the ad would take for a click on it; a key held from before goes on holding its control.
+TEST_F(ControlBindingTest, WhileTheGameIsHeldAKeyPressesNothing) {
+  binding_.SetKey(KeyCode::X, true);
+  Step();
+  world_.world().SetHeld(true);
+  binding_.SetKey(KeyCode::Z, true);
+  Step();
+  EXPECT_TRUE(engine::PointerInput::HeldEvents().empty());
+  binding_.SetKey(KeyCode::Z, false);
+  Step();
+  world_.world().SetHeld(false);
+  Step();
+  EXPECT_FALSE(Pressed("/Canvas/Punch"));
+  EXPECT_TRUE(Pressed("/Canvas/Kick"));
+}
+
 TEST_F(ControlBindingTest, AKeyPressedAndReleasedBetweenTwoFramesHoldsItsButtonForOne) {
   binding_.SetKey(KeyCode::Z, true);
   binding_.SetKey(KeyCode::Z, false);
