@@ -99,8 +99,6 @@ int WithAssetFailures(int status) {
   return 2;
 }
 
-// Writes the end of a recording and lets go of the level's save (whose file stays for the next
-// launch) before the run's world goes.
 // The run's binding is the one scripted keys reach while the run lasts.
 class CurrentControlsScope {
  public:
@@ -112,6 +110,8 @@ class CurrentControlsScope {
   CurrentControlsScope& operator=(const CurrentControlsScope&) = delete;
 };
 
+// Writes the end of a recording and lets go of the level's save (whose file stays for the next
+// launch) before the run's world goes.
 struct RecordingEnd {
   ~RecordingEnd() {
     replay::FinishRecording();
