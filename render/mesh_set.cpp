@@ -2,8 +2,38 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace kl::render {
+
+namespace {
+
+// Limbs have from kFewestSides to kMostSides sides.
+constexpr int kFewestSides = 3;
+constexpr int kMostSides = 16;
+
+// The levels of a limb with round ends of `start` and `end` (LimbGeometry), finest first: of
+// every number of sides with up to as many bands as they ask for (LimbBands), each that strays
+// further from the true shape than the one before has fewer triangles. Whatever its size on
+// screen, a limb so gets the fewest triangles whose outline keeps within kOutlinePixels.
+std::vector<Geometry> LimbLevels(float start, float end) {
+  std::vector<Geometry> all;
+  for (int segments = kFewestSides; segments <= kMostSides; ++segments)
+    for (int bands = 1; bands <= LimbBands(segments, std::max(start, end)); ++bands)
+      all.push_back(LimbGeometry(segments, bands, start, end));
+  std::sort(all.begin(), all.end(), [](const Geometry& a, const Geometry& b) {
+    return a.deviation != b.deviation ? a.deviation < b.deviation
+                                      : a.indices.size() < b.indices.size();
+  });
+  std::vector<Geometry> levels;
+  for (Geometry& g : all)
+    if (levels.empty() || g.indices.size() < levels.back().indices.size())
+      levels.push_back(std::move(g));
+  return levels;
+}
+
+}  // namespace
 
 MeshSet::MeshSet() {
   for (int refinements = 3; refinements >= 0; --refinements)
@@ -15,15 +45,9 @@ MeshSet::MeshSet() {
     float start, end;
   };
   for (Limb limb : {Limb{Mesh::LimbRoundStart, 1, 0}, Limb{Mesh::LimbRoundEnd, 0, 1},
-                    Limb{Mesh::LimbRound, 1, 1}, Limb{Mesh::LimbBallEnd, 0, kJointBall}}) {
-    int bands = 0;
-    for (int segments : {16, 12, 8, 6, 5, 4}) {
-      // Bands as fine as the sides, but never more than a finer level has.
-      int fit = LimbBands(segments, std::max(limb.start, limb.end));
-      bands = bands ? std::min(bands, fit) : fit;
-      Add(limb.mesh, LimbGeometry(segments, bands, limb.start, limb.end));
-    }
-  }
+                    Limb{Mesh::LimbRound, 1, 1}, Limb{Mesh::LimbBallEnd, 0, kJointBall}})
+    for (const Geometry& level : LimbLevels(limb.start, limb.end))
+      Add(limb.mesh, level);
   Add(Mesh::Box, BoxGeometry());
   Add(Mesh::Quad, QuadGeometry());
   for (int segments : {24, 16, 12, 8})

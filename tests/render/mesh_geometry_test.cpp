@@ -234,6 +234,32 @@ TEST(MeshSet, EachSizeGetsTheCoarsestLevelWhoseOutlineStaysClose) {
   }
 }
 
+// However large a limb looks, no limb of 3 to 16 sides and as many bands as those ask for, nor
+// fewer, keeps its outline within kOutlinePixels with fewer triangles than the level it gets.
+TEST(MeshSet, EachLimbSizeGetsTheFewestTrianglesThatKeepItsOutline) {
+  MeshSet meshes;
+  struct Limb {
+    Mesh mesh;
+    float start, end;
+  };
+  for (Limb limb : {Limb{Mesh::LimbRoundStart, 1, 0}, Limb{Mesh::LimbRound, 1, 1},
+                    Limb{Mesh::LimbBallEnd, 0, kJointBall}}) {
+    std::vector<Geometry> candidates;
+    for (int segments = 3; segments <= 16; ++segments)
+      for (int bands = 1; bands <= LimbBands(segments, std::max(limb.start, limb.end)); ++bands)
+        candidates.push_back(LimbGeometry(segments, bands, limb.start, limb.end));
+    for (float pixels : {4.0f, 9.0f, 13.0f, 18.0f, 22.0f, 30.0f, 45.0f, 60.0f, 90.0f, 150.0f}) {
+      unsigned drawn = IndexCount(meshes, limb.mesh, pixels);
+      for (const Geometry& g : candidates) {
+        if (g.deviation * pixels <= kOutlinePixels) {
+          EXPECT_LE(drawn, g.indices.size())
+              << static_cast<int>(limb.mesh) << " at " << pixels << " px";
+        }
+      }
+    }
+  }
+}
+
 // Each level's triangles, read from the shared arrays through its range, are the level's own
 // mesh: the same corners in the same order, none reaching into a neighbour's vertices.
 TEST(MeshSet, EachLevelsRangeHoldsItsOwnMesh) {
@@ -247,7 +273,7 @@ TEST(MeshSet, EachLevelsRangeHoldsItsOwnMesh) {
       {Mesh::Sphere, 1000, SphereGeometry(3)},
       {Mesh::Sphere, 0, SphereGeometry(0)},
       {Mesh::Cylinder, 0, CylinderGeometry(8)},
-      {Mesh::LimbBallEnd, 0, LimbGeometry(4, 2, 0, kJointBall)},
+      {Mesh::LimbBallEnd, 0, LimbGeometry(3, 1, 0, kJointBall)},
       {Mesh::Disc, 0, DiscGeometry(8)},
   };
   for (const Case& c : cases) {
