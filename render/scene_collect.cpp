@@ -149,7 +149,7 @@ Lighting CollectScene(InstanceLists& out) {
   World::Current().ForEachActiveObject([&](GameObject* o) {
     for (const auto& c : o->Components()) {
       if (!c->Enabled()) continue;
-      if (auto* shape = dynamic_cast<const ShapeRenderer*>(c.get())) {
+      if (auto* shape = ComponentCast<ShapeRenderer>(c.get())) {
         AddShape(out, *shape);
         if (shape->castShadow) {
           Vector3 scale = o->transform().LossyScale();
@@ -158,14 +158,14 @@ Lighting CollectScene(InstanceLists& out) {
           AddShadow(out, *shape, base,
                     std::max(shape->size.x * scale.x, shape->size.z * scale.z) * 1.2f);
         }
-      } else if (auto* figure = dynamic_cast<const FigureRenderer*>(c.get())) {
+      } else if (auto* figure = ComponentCast<FigureRenderer>(c.get())) {
         AddFigure(out, *figure);
         if (figure->castShadow) {
           Vector3 scale = o->transform().LossyScale();
           AddShadow(out, *figure, o->transform().Position(),
                     0.8f * figure->height * figure->bulk * std::max(scale.x, scale.z));
         }
-      } else if (auto* scene = dynamic_cast<const SceneLighting*>(c.get()); scene && !lit) {
+      } else if (auto* scene = ComponentCast<SceneLighting>(c.get()); scene && !lit) {
         lit = true;
         light = {scene->sky,     scene->fog, scene->fogDensity,
                  scene->ambient, scene->sun, scene->sunDirection};
