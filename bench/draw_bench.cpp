@@ -1,8 +1,9 @@
 // The CPU side of drawing the 20-enemy arena: reading the scene, choosing what the camera sees
 // and building what is handed to the driver, without a window (the OpenGL calls themselves are
 // measured by a windowed --stats run). Counters: submit_us (per frame), upload_kb (what one
-// frame hands the driver), instances (what the camera sees and is drawn) and triangles (what
-// those draws make the driver set up: under the software renderer, drawing time follows them).
+// frame hands the driver), instances (what the camera sees and is drawn), draws (the draw calls
+// they take) and triangles (what those draws make the driver set up: under the software
+// renderer, drawing time follows them).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,7 +27,7 @@ void BM_ArenaDrawSubmission(benchmark::State& state) {
   }
   world.Frames(120);  // the crowd closes in
   kl::render::WorldFrame frame;
-  double ns = 0, bytes = 0, drawn = 0, triangles = 0;
+  double ns = 0, bytes = 0, drawn = 0, calls = 0, triangles = 0;
   for (auto _ : state) {
     world.Frames(1);
     auto began = std::chrono::steady_clock::now();
@@ -35,12 +36,14 @@ void BM_ArenaDrawSubmission(benchmark::State& state) {
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - began).count();
     bytes += static_cast<double>(frame.UploadBytes());
     drawn += static_cast<double>(frame.DrawnInstances());
+    calls += static_cast<double>(frame.Batch().Draws().size());
     triangles += static_cast<double>(frame.DrawnTriangles());
   }
   const double frames = static_cast<double>(state.iterations());
   state.counters["submit_us"] = ns / frames / 1000.0;
   state.counters["upload_kb"] = bytes / frames / 1024.0;
   state.counters["instances"] = drawn / frames;
+  state.counters["draws"] = calls / frames;
   state.counters["triangles"] = triangles / frames;
 }
 // Five seconds of the fight from when the crowd has closed in, while it stands in view (later
