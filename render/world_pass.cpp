@@ -125,6 +125,7 @@ bool WorldPass::Init(std::string& error) {
     glVertexAttribDivisor(a.location, 1);
   }
   glBindVertexArray(0);
+  baseInstance_ = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
   return glGetError() == GL_NO_ERROR || (error = "creating the world buffers failed", false);
 }
 
@@ -148,12 +149,12 @@ void WorldPass::Upload() {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), records.data());
 }
 
-void WorldPass::PointInstances(const InstanceBatch::Draw& draw) {
+void WorldPass::PointInstances(size_t first) {
   constexpr GLsizei stride = sizeof(InstanceRecord);
-  size_t first = draw.first * sizeof(InstanceRecord);
+  size_t bytes = first * sizeof(InstanceRecord);
   for (const InstanceAttribute& a : kInstanceAttributes)
     glVertexAttribPointer(a.location, a.size, a.type, a.normalized, stride,
-                          Offset(first + a.offset));
+                          Offset(bytes + a.offset));
 }
 
 void WorldPass::Draw(int width, int height) {
@@ -187,6 +188,7 @@ void WorldPass::Draw(int width, int height) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  if (baseInstance_) PointInstances(0);
   bool blending = false;
   std::span<const MeshSet::Range> ranges = frame_.Meshes().Ranges();
   for (const InstanceBatch::Draw& draw : draws) {
@@ -197,11 +199,19 @@ void WorldPass::Draw(int width, int height) {
       glDepthMask(GL_FALSE);
     }
     glFrontFace(draw.mirrored ? GL_CCW : GL_CW);
-    PointInstances(draw);
     const MeshSet::Range& range = ranges[static_cast<size_t>(draw.slot)];
-    glDrawElementsInstancedBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount),
-                                      GL_UNSIGNED_INT, Offset(range.firstIndex * sizeof(unsigned)),
-                                      static_cast<GLsizei>(draw.count), range.baseVertex);
+    auto indices = static_cast<GLsizei>(range.indexCount);
+    const void* firstIndex = Offset(range.firstIndex * sizeof(unsigned));
+    auto count = static_cast<GLsizei>(draw.count);
+    if (baseInstance_) {
+      glDrawElementsInstancedBaseVertexBaseInstance(GL_TRIANGLES, indices, GL_UNSIGNED_INT,
+                                                    firstIndex, count, range.baseVertex,
+                                                    static_cast<GLuint>(draw.first));
+    } else {
+      PointInstances(draw.first);
+      glDrawElementsInstancedBaseVertex(GL_TRIANGLES, indices, GL_UNSIGNED_INT, firstIndex, count,
+                                        range.baseVertex);
+    }
   }
   glFrontFace(GL_CW);
   glDepthMask(GL_TRUE);

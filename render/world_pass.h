@@ -24,14 +24,18 @@ class WorldPass {
 
  private:
   void Upload();
-  // Points the per-instance attributes at the records of `draw`.
-  void PointInstances(const InstanceBatch::Draw& draw);
+  // Points the per-instance attributes at the records from `first` on.
+  void PointInstances(size_t first);
 
   GLuint program_ = 0;
   GLint viewProj_ = -1, eye_ = -1, sunDir_ = -1, sun_ = -1, ambient_ = -1, fog_ = -1,
         fogDensity_ = -1;
   GLuint vao_ = 0, meshVbo_ = 0, meshEbo_ = 0, instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;  // bytes
+  // Whether the driver draws instances from a given record on (OpenGL 4.2, or the extension
+  // most 3.3 drivers have): then the instance attributes are pointed once a frame, rather than
+  // again for each draw, which the software renderer answers by checking its vertex state anew.
+  bool baseInstance_ = false;
   WorldFrame frame_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,29 @@ TEST_F(WindowedGame, ScreenshotShowsTheStreetWithTheHeroInTheMiddle) {
     }
   EXPECT_GT(centre, 1500);
   EXPECT_LT(edges, centre / 2);
+}
+
+// Drivers without base instances (OpenGL 3.3 without its extension) have the instances'
+// attributes pointed anew for each draw: the picture is the same to the last pixel.
+TEST_F(WindowedGame, ADriverWithoutBaseInstancesDrawsTheSamePicture) {
+  auto shoot = [&](const std::string& driver, const fs::path& shot) {
+    return UnderXvfb(driver + Quoted(kGame) + " --window --scene " + Quoted(kStreet) +
+                     " --screenshot " + Quoted(shot) + " --at 0.5 --data-dir " + Quoted(dir_));
+  };
+  fs::path with = dir_ / "with.png", without = dir_ / "without.png";
+  ASSERT_EQ(shoot("", with), 0);
+  ASSERT_EQ(
+      shoot("MESA_GL_VERSION_OVERRIDE=3.3 MESA_EXTENSION_OVERRIDE=-GL_ARB_base_instance ", without),
+      0);
+  Picture a = Decode(with), b = Decode(without);
+  ASSERT_TRUE(a.pixels && b.pixels);
+  ASSERT_EQ(a.width, b.width);
+  ASSERT_EQ(a.height, b.height);
+  int differing = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      differing += !std::equal(a.At(x, y), a.At(x, y) + 3, b.At(x, y));
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(WindowedGame, ScriptedWindowedRunTakesScreenshotsAndGoesOn) {
