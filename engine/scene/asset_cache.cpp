@@ -52,6 +52,13 @@ void ClearAssetCache() {
   Cache().clear();
 }
 
+void ForgetAsset(std::string_view folder, std::string_view name) {
+  auto& cache = Cache();
+  if (auto it = cache.find(std::string(folder) + "/" + std::string(name)); it != cache.end()) {
+    cache.erase(it);
+  }
+}
+
 std::string AssetPath(std::string_view folder, std::string_view name) {
   std::string path =
       BuildSettings::Get().assetsDir + "/" + std::string(folder) + "/" + std::string(name);

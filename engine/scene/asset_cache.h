@@ -21,6 +21,8 @@ bool RegisterAssetLoader(std::string folder, std::string extension, AssetLoader 
 bool RegisterAssetLoader(std::string folder, std::vector<std::string> extensions,
                          AssetLoader loader);
 void ClearAssetCache();
+// Drops one asset from the cache, so that the next load reads and checks its file again.
+void ForgetAsset(std::string_view folder, std::string_view name);
 // The path an asset of this kind and name would be read from (for a kind with several
 // extensions, the first that exists, else the first).
 std::string AssetPath(std::string_view folder, std::string_view name);

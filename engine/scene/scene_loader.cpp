@@ -48,6 +48,30 @@ class InPrefabChain {
   InPrefabChain& operator=(const InPrefabChain&) = delete;
 };
 
+// A prefab that a build loads for one of its instances is checked by that build, which builds
+// it at once; the loader then skips its own trial build, which would build the prefab, and every
+// prefab inside it, once more. Set around that one load (which loads nothing else); the loader
+// notes here that it read the file.
+struct InstanceLoad {
+  bool active = false;
+  bool read = false;
+};
+
+InstanceLoad& CurrentInstanceLoad() {
+  static InstanceLoad load;
+  return load;
+}
+
+// Loads the prefab of an instance; `read` tells whether its file was read (and not yet checked).
+std::shared_ptr<Prefab> LoadForInstance(const std::string& name, bool& read) {
+  InstanceLoad& load = CurrentInstanceLoad();
+  load = {true, false};
+  auto prefab = Resources::Load<Prefab>(name);
+  read = load.read;
+  load = {};
+  return prefab;
+}
+
 // "A -> B -> A": the chain from the first appearance of `name`, back to `name`.
 std::string CycleOf(const std::string& name) {
   const auto& chain = PrefabChain();
@@ -68,7 +92,8 @@ class Builder {
   void DiscardAll();
   const std::string& Error() const { return reader_.Error(); }
 
-  std::vector<GameObject*> built;  // every root built, for discarding
+  std::vector<GameObject*> built;             // every root built, for discarding
+  std::vector<std::string> uncheckedPrefabs;  // read for this build's instances, checked by it
 
  private:
   bool Fail(const std::string& file, const std::string& place, const std::string& reason) {
@@ -205,7 +230,9 @@ GameObject* Builder::Object(const json& j, const std::string& file, const std::s
            "the prefab '" + name + "' contains itself (" + CycleOf(name) + ")");
       return nullptr;
     }
-    auto prefab = Resources::Load<Prefab>(name);
+    bool read = false;
+    auto prefab = LoadForInstance(name, read);
+    if (read) uncheckedPrefabs.push_back(name);
     auto* asset = dynamic_cast<const PrefabAsset*>(prefab.get());
     if (!asset) {
       Fail(file, place + "/prefab",
@@ -260,6 +287,10 @@ void Builder::DiscardAll() {
   for (GameObject* g : built)
     world_.Discard(g);
   built.clear();
+  // The fault may lie in any of them: each is checked alone when it is next loaded.
+  for (const std::string& name : uncheckedPrefabs)
+    ForgetAsset(Prefab::kAssetFolder, name);
+  uncheckedPrefabs.clear();
 }
 
 BuildResult Finish(Builder& b, bool ok) {
@@ -326,7 +357,9 @@ namespace {
         return nullptr;
       }
       auto prefab = std::make_shared<PrefabAsset>(std::move(root), path);
-      if (World::CurrentOrNull()) {
+      if (InstanceLoad& load = CurrentInstanceLoad(); load.active) {
+        load.read = true;
+      } else if (World::CurrentOrNull()) {
         InPrefabChain loading{std::string(name)};
         BuildResult trial = BuildPrefab(*prefab);
         for (GameObject* g : trial.roots)

@@ -232,4 +232,17 @@ TEST_F(SceneLoadingTest, APrefabWithABadFieldDoesNotLoad) {
                 "Holder");
 }
 
+TEST_F(SceneLoadingTest, APrefabInsideARefusedPrefabIsCheckedAgainWhenLoadedAlone) {
+  const std::string badField = std::string(KL_TEST_FIXTURES_DIR) +
+                               "/assets/prefabs/BadField.json: /components/0/amuont: unknown "
+                               "field 'amuont' of Holder";
+  EXPECT_EQ(kl::Resources::Load<kl::Prefab>("HoldsBad"), nullptr);
+  ASSERT_EQ(world->ErrorLines().size(), 1u);
+  EXPECT_EQ(world->ErrorLines()[0], badField);
+  EXPECT_EQ(kl::Resources::Load<kl::Prefab>("BadField"), nullptr)
+      << "the prefab read for the refused one is not kept as if it had loaded";
+  ASSERT_EQ(world->ErrorLines().size(), 2u);
+  EXPECT_EQ(world->ErrorLines()[1], badField);
+}
+
 }  // namespace
