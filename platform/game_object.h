@@ -43,8 +43,12 @@ class GameObject final : public Object {
   // Destruction is deferred to the end of the frame; until then the object is still there.
   bool IsBeingDestroyed() const { return destroying_; }
 
-  // Components, in the order they were added.
-  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Components, in the order they were added (built first, for an object whose contents are
+  // built on first use).
+  const std::vector<std::unique_ptr<Component>>& Components() const {
+    transform_.Built();
+    return components_;
+  }
   template <class T>
   T* GetComponent() const;
   template <class T>
@@ -101,6 +105,7 @@ class GameObject final : public Object {
 
 template <class T>
 T* GameObject::GetComponent() const {
+  transform_.Built();
   for (const auto& c : components_) {
     if (T* t = As<T>(c.get())) return t;
   }
@@ -110,6 +115,7 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
+  transform_.Built();
   for (const auto& c : components_) {
     if (T* t = As<T>(c.get())) out.push_back(t);
   }

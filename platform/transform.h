@@ -57,16 +57,34 @@ class Transform {
   // nullptr makes the object a root of its scene.
   void SetParent(Transform* parent, bool worldPositionStays = true);
   Transform& Root();
-  size_t ChildCount() const { return children_.size(); }
-  Transform* Child(size_t i) const { return children_[i]; }
-  const std::vector<Transform*>& Children() const { return children_; }
+  // The children of an object whose contents are built on first use are built when asked for.
+  size_t ChildCount() const {
+    Built();
+    return children_.size();
+  }
+  Transform* Child(size_t i) const {
+    Built();
+    return children_[i];
+  }
+  const std::vector<Transform*>& Children() const {
+    Built();
+    return children_;
+  }
   // A child by name, or a path of names separated by '/'; nullptr when absent.
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& other) const;
 
  private:
   friend class World;
+  friend class GameObject;
+  // Builds the contents of an object that still waits for them (World::DeferBuild).
+  void Built() const {
+    if (unbuilt_) BuildNow();
+  }
+  void BuildNow() const;
+
   GameObject& owner_;
+  bool unbuilt_ = false;  // its components and children wait to be built
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_;

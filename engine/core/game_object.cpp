@@ -37,6 +37,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 }
 
 Component* GameObject::GetComponent(const TypeInfo& type) const {
+  transform_.Built();
   for (const auto& c : components_) {
     if (c->Type().IsA(type)) return c.get();
   }
@@ -63,14 +64,14 @@ void GameObject::SendMessage(std::string_view op, Arg arg, bool requireReceiver)
 void GameObject::CollectInChildren(bool includeInactive,
                                    const std::function<bool(Component*)>& visit) const {
   if (!includeInactive && !ActiveInHierarchy()) return;
-  for (const auto& c : components_) {
+  for (const auto& c : Components()) {
     if (!visit(c.get())) return;
   }
   std::function<bool(const Transform&)> walk = [&](const Transform& t) {
     for (Transform* child : t.Children()) {
       const GameObject& g = child->gameObject();
       if (!includeInactive && !g.activeSelf_) continue;
-      for (const auto& c : g.components_) {
+      for (const auto& c : g.Components()) {
         if (!visit(c.get())) return false;
       }
       if (!walk(*child)) return false;

@@ -75,10 +75,14 @@ Transform& Transform::Root() {
   return *t;
 }
 
+void Transform::BuildNow() const {
+  if (World* world = World::CurrentOrNull()) world->BuildDeferred(&owner_);
+}
+
 Transform* Transform::Find(std::string_view path) const {
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
-  for (Transform* c : children_) {
+  for (Transform* c : Children()) {
     if (c->gameObject().Name() != first) continue;
     if (slash == std::string_view::npos) return c;
     if (Transform* deeper = c->Find(path.substr(slash + 1))) return deeper;

@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/scheduler.h"
@@ -138,6 +139,15 @@ class World {
   void DestroyAtEndOfFrame(Component* component);
   void DestroyAfter(GameObject* object, float delay);
   void KeepAcrossLoads(GameObject* object);
+  // Contents built on first use: `build` adds the components and children of `object` (an
+  // inactive object, say a menu page that may never be opened) when it is first activated or
+  // looked into: its components, its children, a search of inactive objects or a path through
+  // it. Until then it has none. `build` returns false when it failed (and logged why); the
+  // object then stays empty.
+  void DeferBuild(GameObject* object, std::function<bool(GameObject&)> build);
+  // Builds the contents of `object` now if they wait (once). They are built out of the scene,
+  // so that nothing wakes half made, then join the object's scene; the caller wakes them.
+  void BuildDeferred(GameObject* object);
 
   // Visits every object of the loaded scenes (persistent ones first), depth first; stops when
   // `visit` returns false.
@@ -196,6 +206,7 @@ class World {
   void DetachFromScene(GameObject* root);
   // `root` and every object below it, depth first, parents before their children.
   static std::vector<GameObject*> Subtree(GameObject* root);
+  static void CollectSubtree(GameObject* o, std::vector<GameObject*>& out);
   // Makes `root` and everything below it part of the scene with `sceneHandle`.
   static void MoveToScene(GameObject* root, int sceneHandle);
   // Unlinks the objects of a subtree from each other and frees them (no hooks run).
@@ -212,6 +223,7 @@ class World {
   Scene active_;
   std::vector<GameObject*> persistent_;
   std::vector<GameObject*> pendingWake_;
+  std::unordered_map<const GameObject*, std::function<bool(GameObject&)>> deferredBuilds_;
   int nextSceneHandle_ = 1;
   unsigned long long parentChanges_ = 0;
   std::vector<std::string> buildList_;

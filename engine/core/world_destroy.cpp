@@ -8,6 +8,7 @@ namespace kl {
 
 void World::FreeSubtree(const std::vector<GameObject*>& subtree) {
   for (GameObject* o : subtree) {
+    if (o->transform().unbuilt_) deferredBuilds_.erase(o);
     o->transform().children_.clear();
     o->transform().parent_ = nullptr;
     o->removed_ = true;

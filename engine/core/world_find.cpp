@@ -8,8 +8,10 @@ namespace {
 // Depth first from `o`; with `activeOnly`, an inactive object is skipped with all below it.
 bool Walk(GameObject* o, bool activeOnly, const std::function<bool(GameObject*)>& visit) {
   if (activeOnly && !o->ActiveSelf()) return true;
+  // Asking for the children first builds contents that wait, so `visit` sees them.
+  const std::vector<Transform*>& children = o->transform().Children();
   if (!visit(o)) return false;
-  for (Transform* c : o->transform().Children()) {
+  for (Transform* c : children) {
     if (!Walk(&c->gameObject(), activeOnly, visit)) return false;
   }
   return true;

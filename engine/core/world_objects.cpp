@@ -25,13 +25,14 @@ uint32_t PassHook(int pass) {
   }
 }
 
-void CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
+}  // namespace
+
+// What is there now: contents that wait to be built are not built for this.
+void World::CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
   out.push_back(o);
-  for (Transform* child : o->transform().Children())
+  for (Transform* child : o->transform().children_)
     CollectSubtree(&child->gameObject(), out);
 }
-
-}  // namespace
 
 std::vector<GameObject*> World::Subtree(GameObject* root) {
   std::vector<GameObject*> out;
@@ -84,7 +85,32 @@ void World::WakeComponent(Component* c) {
   if (c->enabled_ && !c->destroying_ && c->gameObject().ActiveInHierarchy()) Enable(c);
 }
 
+void World::DeferBuild(GameObject* object, std::function<bool(GameObject&)> build) {
+  object->transform().unbuilt_ = true;
+  deferredBuilds_[object] = std::move(build);
+}
+
+void World::BuildDeferred(GameObject* object) {
+  auto it = deferredBuilds_.find(object);
+  if (it == deferredBuilds_.end()) return;
+  std::function<bool(GameObject&)> build = std::move(it->second);
+  deferredBuilds_.erase(it);
+  object->transform().unbuilt_ = false;
+  int handle = object->sceneHandle_;
+  object->sceneHandle_ = 0;
+  if (!build(*object)) {
+    for (Transform* child : object->transform().children_) {
+      child->parent_ = nullptr;
+      FreeSubtree(Subtree(&child->gameObject()));
+    }
+    object->transform().children_.clear();
+    object->components_.clear();
+  }
+  MoveToScene(object, handle);
+}
+
 void World::ActivateTree(GameObject* object) {
+  BuildDeferred(object);
   // Components first, then children; an Awake that deactivates its object stops the descent.
   for (size_t i = 0; i < object->components_.size(); ++i) {
     if (!object->ActiveInHierarchy()) return;

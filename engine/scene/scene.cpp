@@ -28,12 +28,12 @@ int SceneManager::SceneCount() {
 
 namespace {
 GameObject* Build(const std::shared_ptr<Prefab>& prefab) {
-  auto* asset = dynamic_cast<const engine::PrefabAsset*>(prefab.get());
+  auto asset = std::dynamic_pointer_cast<const engine::PrefabAsset>(prefab);
   if (!asset) {
     Log::Error("The Object you want to instantiate is null.");
     return nullptr;
   }
-  engine::BuildResult built = engine::BuildPrefab(*asset);
+  engine::BuildResult built = engine::BuildPrefab(asset);
   if (!built.error.empty() || built.roots.empty()) {
     Log::Error(built.error);
     return nullptr;

@@ -18,9 +18,13 @@ using nlohmann::json;
 
 namespace {
 
-// Ids of one file (a scene, or one prefab instance inside it).
-struct Scope {
-  std::map<int64_t, Object*> ids;
+// Ids of one file (a scene, or one prefab instance inside it). Held as long as an instance in it
+// waits to be built, so that the references in its entry find their objects then.
+struct Scope : std::enable_shared_from_this<Scope> {
+  std::map<int64_t, Ref<Object>> ids;
+  // Ids given in the entry of an instance that waits to be built: the object whose build gives
+  // them (a reference to one builds it).
+  std::map<int64_t, Ref<GameObject>> waiting;
 };
 
 struct PendingFields {
@@ -86,14 +90,20 @@ class Builder {
  public:
   explicit Builder(World& world, const std::string& file) : world_(world), reader_(file) {}
 
+  // Builds the object of entry `j`; with `into`, the entry of an instance that waited to be
+  // built, whose object `into` already is.
   GameObject* Object(const json& j, const std::string& file, const std::string& place, Scope& scope,
-                     Transform* parent);
+                     Transform* parent, GameObject* into = nullptr);
   bool ReadAllFields();
   void DiscardAll();
   const std::string& Error() const { return reader_.Error(); }
 
   std::vector<GameObject*> built;             // every root built, for discarding
   std::vector<std::string> uncheckedPrefabs;  // read for this build's instances, checked by it
+  // The prefab files being built, innermost last: an instance that waits to be built keeps
+  // its file's entry alive through them. Empty while building a scene's own objects.
+  std::vector<std::shared_ptr<const PrefabAsset>> files;
+  const json* waitingEntry = nullptr;  // the entry of the instance that waited, while it is built
 
  private:
   bool Fail(const std::string& file, const std::string& place, const std::string& reason) {
@@ -101,12 +111,17 @@ class Builder {
   }
   bool Register(Scope& scope, const json& j, kl::Object* o, const std::string& file,
                 const std::string& place);
+  // With `kept`, an object that waited to be built: its activity and the keys that `kept` (its
+  // entry) gives are as they are now, set when it was set to wait and maybe changed since.
   bool ApplyObjectKeys(GameObject* g, const json& j, const std::string& file,
-                       const std::string& place, Scope& scope, bool isPrefabInstance);
+                       const std::string& place, Scope& scope, bool isPrefabInstance,
+                       const json* kept = nullptr);
+  GameObject* Waiting(const json& j, const std::string& file, const std::string& place,
+                      Scope& scope, Transform* parent);
 
   World& world_;
   std::vector<PendingFields> pending_;
-  std::vector<std::unique_ptr<Scope>> prefabScopes_;
+  std::vector<std::shared_ptr<Scope>> prefabScopes_;
   JsonReader reader_;
 };
 
@@ -120,28 +135,68 @@ bool Builder::Register(Scope& scope, const json& j, kl::Object* o, const std::st
   if (!j.contains("id")) return true;
   if (!j["id"].is_number_integer()) return Fail(file, place + "/id", "expected a whole number");
   int64_t id = j["id"].get<int64_t>();
-  if (!scope.ids.emplace(id, o).second) {
+  if (!scope.ids.emplace(id, Ref<kl::Object>(o)).second) {
     return Fail(file, place + "/id", "the id " + std::to_string(id) + " is used twice");
   }
+  scope.waiting.erase(id);
   return true;
 }
 
+// Whether the instance entry `j` under `parent` waits to be built: it is inactive where it
+// stands, and its entry names it, so that a search by name or path finds it unbuilt.
+bool WaitsToBeBuilt(const json& j, const Transform* parent) {
+  if (!j.contains("name") || !j["name"].is_string()) return false;
+  bool inactive = j.contains("active") && j["active"].is_boolean() && !j["active"].get<bool>();
+  return inactive || (parent && !parent->gameObject().ActiveInHierarchy());
+}
+
+// The ids given below the entry `j` (its components, its children and theirs), not its own.
+void IdsBelow(const json& j, std::vector<int64_t>& out) {
+  for (const char* key : {"components", "children"}) {
+    if (!j.contains(key) || !j[key].is_array()) continue;
+    for (const json& e : j[key]) {
+      if (!e.is_object()) continue;
+      if (e.contains("id") && e["id"].is_number_integer()) out.push_back(e["id"].get<int64_t>());
+      IdsBelow(e, out);
+    }
+  }
+}
+
+// Holds the prefab chain as it was when an instance was set to wait, while it is built.
+class PrefabChainAs {
+ public:
+  explicit PrefabChainAs(std::vector<std::string> chain) : saved_(std::move(chain)) {
+    PrefabChain().swap(saved_);
+  }
+  ~PrefabChainAs() { PrefabChain().swap(saved_); }
+  PrefabChainAs(const PrefabChainAs&) = delete;
+  PrefabChainAs& operator=(const PrefabChainAs&) = delete;
+
+ private:
+  std::vector<std::string> saved_;
+};
+
 bool Builder::ApplyObjectKeys(GameObject* g, const json& j, const std::string& file,
-                              const std::string& place, Scope& scope, bool isPrefabInstance) {
+                              const std::string& place, Scope& scope, bool isPrefabInstance,
+                              const json* kept) {
+  auto applies = [&](const char* key) {
+    if (!j.contains(key)) return false;
+    return !kept || (std::string_view(key) != "active" && !kept->contains(key));
+  };
   if (const std::string* key =
           FirstUnknownKey(j, {"id", "name", "tag", "layer", "active", "position", "rotation",
                               "scale", "components", "children", "prefab"})) {
     return Fail(file, place + "/" + *key, UnknownKey(*key));
   }
-  if (j.contains("name")) {
+  if (applies("name")) {
     if (!j["name"].is_string()) return Fail(file, place + "/name", "expected a text");
     g->SetName(j["name"].get<std::string>());
   }
-  if (j.contains("tag")) {
+  if (applies("tag")) {
     if (!j["tag"].is_string()) return Fail(file, place + "/tag", "expected a text");
     g->SetTag(j["tag"].get<std::string>());
   }
-  if (j.contains("layer")) {
+  if (applies("layer")) {
     const json& l = j["layer"];
     int layer = -1;
     if (l.is_string()) {
@@ -154,20 +209,20 @@ bool Builder::ApplyObjectKeys(GameObject* g, const json& j, const std::string& f
     }
     g->SetLayer(layer);
   }
-  if (j.contains("active")) {
+  if (applies("active")) {
     if (!j["active"].is_boolean()) return Fail(file, place + "/active", "expected true or false");
     g->SetActive(j["active"].get<bool>());
   }
   Vector3 v;
-  if (j.contains("position")) {
+  if (applies("position")) {
     if (!ReadVec3(j["position"], v)) return Fail(file, place + "/position", "expected [x, y, z]");
     g->transform().SetLocalPosition(v);
   }
-  if (j.contains("rotation")) {
+  if (applies("rotation")) {
     if (!ReadVec3(j["rotation"], v)) return Fail(file, place + "/rotation", "expected [x, y, z]");
     g->transform().SetLocalEulerAngles(v);
   }
-  if (j.contains("scale")) {
+  if (applies("scale")) {
     if (!ReadVec3(j["scale"], v)) return Fail(file, place + "/scale", "expected [x, y, z]");
     g->transform().SetLocalScale(v);
   }
@@ -211,7 +266,7 @@ bool Builder::ApplyObjectKeys(GameObject* g, const json& j, const std::string& f
 }
 
 GameObject* Builder::Object(const json& j, const std::string& file, const std::string& place,
-                            Scope& scope, Transform* parent) {
+                            Scope& scope, Transform* parent, GameObject* into) {
   if (!j.is_object()) {
     Fail(file, place, "expected an object");
     return nullptr;
@@ -230,10 +285,13 @@ GameObject* Builder::Object(const json& j, const std::string& file, const std::s
            "the prefab '" + name + "' contains itself (" + CycleOf(name) + ")");
       return nullptr;
     }
+    if (!into && !files.empty() && WaitsToBeBuilt(j, parent)) {
+      return Waiting(j, file, place, scope, parent);
+    }
     bool read = false;
     auto prefab = LoadForInstance(name, read);
     if (read) uncheckedPrefabs.push_back(name);
-    auto* asset = dynamic_cast<const PrefabAsset*>(prefab.get());
+    auto asset = std::dynamic_pointer_cast<const PrefabAsset>(prefab);
     if (!asset) {
       Fail(file, place + "/prefab",
            std::filesystem::exists(AssetPath(Prefab::kAssetFolder, name))
@@ -241,10 +299,14 @@ GameObject* Builder::Object(const json& j, const std::string& file, const std::s
                : "no prefab named '" + name + "'");
       return nullptr;
     }
-    prefabScopes_.push_back(std::make_unique<Scope>());
+    prefabScopes_.push_back(std::make_shared<Scope>());
     InPrefabChain building(name);
-    g = Object(asset->Root(), asset->File(), "", *prefabScopes_.back(), parent);
+    files.push_back(asset);
+    g = Object(asset->Root(), asset->File(), "", *prefabScopes_.back(), parent, into);
+    files.pop_back();
     if (!g) return nullptr;
+  } else if (into) {
+    g = into;
   } else {
     g = world_.NewObject("GameObject");
     if (parent) {
@@ -253,26 +315,66 @@ GameObject* Builder::Object(const json& j, const std::string& file, const std::s
       built.push_back(g);
     }
   }
+  // An instance that waited was given its id when it was set to wait.
+  if (!(into && isInstance) && !Register(scope, j, g, file, place)) return nullptr;
+  if (!ApplyObjectKeys(g, j, file, place, scope, isInstance, into ? waitingEntry : nullptr)) {
+    return nullptr;
+  }
+  return g;
+}
+
+// An empty object with the entry's name, place and id, whose contents are built on first use.
+GameObject* Builder::Waiting(const json& j, const std::string& file, const std::string& place,
+                             Scope& scope, Transform* parent) {
+  GameObject* g = world_.NewObject("GameObject");
+  if (parent) {
+    world_.SetParent(g->transform(), parent, false);
+  } else {
+    built.push_back(g);
+  }
   if (!Register(scope, j, g, file, place)) return nullptr;
-  if (!ApplyObjectKeys(g, j, file, place, scope, isInstance)) return nullptr;
+  json own = json::object();
+  for (const char* key : {"name", "tag", "layer", "active", "position", "rotation", "scale"}) {
+    if (j.contains(key)) own[key] = j[key];
+  }
+  if (!ApplyObjectKeys(g, own, file, place, scope, false)) return nullptr;
+  std::vector<int64_t> ids;
+  IdsBelow(j, ids);
+  for (int64_t id : ids)
+    scope.waiting[id] = g;
+  world_.DeferBuild(
+      g, [holder = files.back(), entry = &j, file, place, scope = scope.shared_from_this(),
+          chain = PrefabChain()](GameObject& object) {
+        PrefabChainAs building(chain);
+        Builder b(World::Current(), file);
+        b.files.push_back(holder);
+        b.waitingEntry = entry;
+        if (b.Object(*entry, file, place, *scope, nullptr, &object) && b.ReadAllFields())
+          return true;
+        Log::Error(b.Error());
+        return false;
+      });
   return g;
 }
 
 bool Builder::ReadAllFields() {
   for (const PendingFields& p : pending_) {
     Scope* scope = p.scope;
-    std::string refFile = p.file;
     RefResolver refs = [scope](const json& j, std::string& err) -> kl::Object* {
       if (!j.is_number_integer()) {
         err = "expected the id of an object or component";
         return nullptr;
       }
-      auto it = scope->ids.find(j.get<int64_t>());
-      if (it == scope->ids.end()) {
-        err = "no object or component with id " + JsonText(j);
-        return nullptr;
+      int64_t id = j.get<int64_t>();
+      if (auto w = scope->waiting.find(id); w != scope->waiting.end()) {
+        // Given by an instance that waits to be built: built now, for this reference.
+        if (GameObject* holder = w->second.Get()) World::Current().BuildDeferred(holder);
+        scope->waiting.erase(id);
       }
-      return it->second;
+      auto it = scope->ids.find(id);
+      kl::Object* o = it == scope->ids.end() ? nullptr : it->second.Get();
+      if (!o) err = "no object or component with id " + JsonText(j);
+      return o;
     };
     std::string err;
     if (!ReadFields(p.component->Type(), p.component, *p.fields, refs, p.place, err,
@@ -323,10 +425,10 @@ BuildResult BuildScene(const json& scene, const std::string& file) {
     }
   }
   Builder b(World::Current(), file);
-  Scope scope;
+  auto scope = std::make_shared<Scope>();
   bool ok = true;
   for (size_t i = 0; objects && i < objects->size() && ok; ++i) {
-    ok = b.Object((*objects)[i], file, "/objects/" + std::to_string(i), scope, nullptr) != nullptr;
+    ok = b.Object((*objects)[i], file, "/objects/" + std::to_string(i), *scope, nullptr) != nullptr;
   }
   return Finish(b, ok);
 }
@@ -338,10 +440,11 @@ BuildResult BuildSceneFile(const std::string& path) {
   return BuildScene(scene, path);
 }
 
-BuildResult BuildPrefab(const PrefabAsset& prefab) {
-  Builder b(World::Current(), prefab.File());
-  Scope scope;
-  bool ok = b.Object(prefab.Root(), prefab.File(), "", scope, nullptr) != nullptr;
+BuildResult BuildPrefab(const std::shared_ptr<const PrefabAsset>& prefab) {
+  Builder b(World::Current(), prefab->File());
+  b.files.push_back(prefab);
+  auto scope = std::make_shared<Scope>();
+  bool ok = b.Object(prefab->Root(), prefab->File(), "", *scope, nullptr) != nullptr;
   return Finish(b, ok);
 }
 
@@ -361,7 +464,7 @@ namespace {
         load.read = true;
       } else if (World::CurrentOrNull()) {
         InPrefabChain loading{std::string(name)};
-        BuildResult trial = BuildPrefab(*prefab);
+        BuildResult trial = BuildPrefab(prefab);
         for (GameObject* g : trial.roots)
           World::Current().Discard(g);
         if (!trial.error.empty()) {

@@ -48,7 +48,10 @@ class PrefabAsset final : public Prefab {
   std::string file_;
 };
 
-// Builds one instance of a prefab (not attached to a scene).
-BuildResult BuildPrefab(const PrefabAsset& prefab);
+// Builds one instance of a prefab (not attached to a scene). An instance of another prefab in
+// it that is inactive where it stands and named in its entry (a menu page) is built when first
+// activated or looked into (World::DeferBuild); until then it is an empty object of that name,
+// and its prefab is not read. Faults in it are logged then.
+BuildResult BuildPrefab(const std::shared_ptr<const PrefabAsset>& prefab);
 
 }  // namespace kl::engine

@@ -232,6 +232,68 @@ TEST_F(SceneLoadingTest, APrefabWithABadFieldDoesNotLoad) {
                 "Holder");
 }
 
+// Screen holds two pages of Page that wait to be built: Settings (inactive itself, its entry
+// giving the id 21 to its Holder) and Second (under an inactive object, its Holder referring to
+// 21), and Broken, a page of the refused prefab BadField.
+TEST_F(SceneLoadingTest, AnInactivePageOfAPrefabIsBuiltWhenFirstOpenedOrLookedInto) {
+  ASSERT_TRUE(world->world().LoadNow(1));
+  kl::GameObject* screen = kl::Instantiate(kl::Resources::Load<kl::Prefab>("Screen"), {});
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(world->ErrorLines().empty()) << "a page's prefab is not read before it is built";
+  kl::GameObject& bar = screen->transform().Find("Bar")->gameObject();
+  kl::GameObject& settings = screen->transform().Find("Settings")->gameObject();
+  EXPECT_FALSE(settings.ActiveSelf());
+
+  // A path through a closed page builds it; the reference of its entry to Settings' Holder
+  // builds Settings; nothing wakes while they are closed.
+  size_t unbuilt = kl::Object::LiveCount();
+  kl::Transform* row = screen->transform().Find("Closed/Second/Row");
+  ASSERT_NE(row, nullptr);
+  EXPECT_GT(kl::Object::LiveCount(), unbuilt);
+  auto* second = row->Parent()->gameObject().GetComponent<Holder>();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->amount, 6);
+  EXPECT_EQ(second->other.Get(), &settings);
+  EXPECT_EQ(Holder::awakened, 0);
+
+  // Opening Settings builds nothing more and wakes what it holds, as the prefab and its entry
+  // say, keeping the name and the activity of the page as they are.
+  size_t built = kl::Object::LiveCount();
+  settings.SetActive(true);
+  EXPECT_EQ(kl::Object::LiveCount(), built);
+  EXPECT_EQ(Holder::awakened, 2);
+  EXPECT_TRUE(settings.ActiveSelf());
+  EXPECT_EQ(settings.Name(), "Settings");
+  EXPECT_TRUE(settings.CompareTag("Prop"));
+  auto* page = settings.GetComponent<Holder>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->amount, 5);
+  EXPECT_EQ(page->self.Get(), page);
+  EXPECT_EQ(page->other.Get(), &bar);
+  EXPECT_TRUE(world->ErrorLines().empty());
+
+  // A page whose prefab is refused logs why when opened, and stays empty.
+  kl::GameObject& broken = screen->transform().Find("Broken")->gameObject();
+  broken.SetActive(true);
+  ASSERT_EQ(world->ErrorLines().size(), 1u);
+  EXPECT_EQ(world->ErrorLines()[0],
+            std::string(KL_TEST_FIXTURES_DIR) +
+                "/assets/prefabs/BadField.json: /components/0/amuont: unknown field 'amuont' of "
+                "Holder");
+  EXPECT_TRUE(broken.ActiveSelf());
+  EXPECT_TRUE(broken.Components().empty());
+  EXPECT_EQ(broken.transform().ChildCount(), 0u);
+}
+
+TEST_F(SceneLoadingTest, ASearchOfInactiveObjectsFindsWhatWaitingPagesHold) {
+  ASSERT_TRUE(world->world().LoadNow(1));
+  size_t before = kl::FindObjectsOfType<Holder>(true).size();
+  ASSERT_NE(kl::Instantiate(kl::Resources::Load<kl::Prefab>("Screen"), {}), nullptr);
+  EXPECT_EQ(kl::FindObjectsOfType<Holder>(true).size(), before + 4)
+      << "the Holders of both pages and of their rows";
+  EXPECT_EQ(kl::FindObjectsOfType<Holder>().size(), before) << "all of them closed";
+}
+
 TEST_F(SceneLoadingTest, APrefabInsideARefusedPrefabIsCheckedAgainWhenLoadedAlone) {
   const std::string badField = std::string(KL_TEST_FIXTURES_DIR) +
                                "/assets/prefabs/BadField.json: /components/0/amuont: unknown "
