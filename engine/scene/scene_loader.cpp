@@ -90,8 +90,8 @@ class Builder {
  public:
   explicit Builder(World& world, const std::string& file) : world_(world), reader_(file) {}
 
-  // Builds the object of entry `j`; with `into`, the entry of an instance that waited to be
-  // built, whose object `into` already is.
+  // Builds the object of entry `j`; with `into`, the entry of an object that waited to be
+  // built, which `into` already is.
   GameObject* Object(const json& j, const std::string& file, const std::string& place, Scope& scope,
                      Transform* parent, GameObject* into = nullptr);
   bool ReadAllFields();
@@ -100,10 +100,10 @@ class Builder {
 
   std::vector<GameObject*> built;             // every root built, for discarding
   std::vector<std::string> uncheckedPrefabs;  // read for this build's instances, checked by it
-  // The prefab files being built, innermost last: an instance that waits to be built keeps
-  // its file's entry alive through them. Empty while building a scene's own objects.
-  std::vector<std::shared_ptr<const PrefabAsset>> files;
-  const json* waitingEntry = nullptr;  // the entry of the instance that waited, while it is built
+  // What holds the parsed files being built (a prefab asset, a scene's document), innermost
+  // last: an object that waits to be built keeps its file's entry alive through it.
+  std::vector<std::shared_ptr<const void>> files;
+  const json* waitingEntry = nullptr;  // the entry of the object that waited, while it is built
 
  private:
   bool Fail(const std::string& file, const std::string& place, const std::string& reason) {
@@ -142,8 +142,8 @@ bool Builder::Register(Scope& scope, const json& j, kl::Object* o, const std::st
   return true;
 }
 
-// Whether the instance entry `j` under `parent` waits to be built: it is inactive where it
-// stands, and its entry names it, so that a search by name or path finds it unbuilt.
+// Whether the entry `j` under `parent` waits to be built: it is inactive where it stands, and
+// names its object, so that a search by name or path finds it unbuilt.
 bool WaitsToBeBuilt(const json& j, const Transform* parent) {
   if (!j.contains("name") || !j["name"].is_string()) return false;
   bool inactive = j.contains("active") && j["active"].is_boolean() && !j["active"].get<bool>();
@@ -271,6 +271,9 @@ GameObject* Builder::Object(const json& j, const std::string& file, const std::s
     Fail(file, place, "expected an object");
     return nullptr;
   }
+  if (!into && !files.empty() && WaitsToBeBuilt(j, parent)) {
+    return Waiting(j, file, place, scope, parent);
+  }
   GameObject* g = nullptr;
   bool isInstance = j.contains("prefab");
   if (isInstance) {
@@ -284,9 +287,6 @@ GameObject* Builder::Object(const json& j, const std::string& file, const std::s
       Fail(file, place + "/prefab",
            "the prefab '" + name + "' contains itself (" + CycleOf(name) + ")");
       return nullptr;
-    }
-    if (!into && !files.empty() && WaitsToBeBuilt(j, parent)) {
-      return Waiting(j, file, place, scope, parent);
     }
     bool read = false;
     auto prefab = LoadForInstance(name, read);
@@ -315,8 +315,8 @@ GameObject* Builder::Object(const json& j, const std::string& file, const std::s
       built.push_back(g);
     }
   }
-  // An instance that waited was given its id when it was set to wait.
-  if (!(into && isInstance) && !Register(scope, j, g, file, place)) return nullptr;
+  // An object that waited was given its id when it was set to wait.
+  if (&j != waitingEntry && !Register(scope, j, g, file, place)) return nullptr;
   if (!ApplyObjectKeys(g, j, file, place, scope, isInstance, into ? waitingEntry : nullptr)) {
     return nullptr;
   }
@@ -366,10 +366,13 @@ bool Builder::ReadAllFields() {
         return nullptr;
       }
       int64_t id = j.get<int64_t>();
-      if (auto w = scope->waiting.find(id); w != scope->waiting.end()) {
-        // Given by an instance that waits to be built: built now, for this reference.
-        if (GameObject* holder = w->second.Get()) World::Current().BuildDeferred(holder);
-        scope->waiting.erase(id);
+      // Given below an object that waits to be built: built now, for this reference. Its build
+      // may leave the id below an object inside it that waits in turn.
+      for (auto w = scope->waiting.find(id); w != scope->waiting.end();
+           w = scope->waiting.find(id)) {
+        Ref<GameObject> holder = w->second;
+        scope->waiting.erase(w);
+        if (GameObject* object = holder.Get()) World::Current().BuildDeferred(object);
       }
       auto it = scope->ids.find(id);
       kl::Object* o = it == scope->ids.end() ? nullptr : it->second.Get();
@@ -407,9 +410,10 @@ BuildResult Finish(Builder& b, bool ok) {
   return r;
 }
 
-}  // namespace
-
-BuildResult BuildScene(const json& scene, const std::string& file) {
+// Builds a scene; with `holder` (what keeps `scene` alive), its inactive named objects wait to be
+// built.
+BuildResult BuildHeldScene(const json& scene, const std::string& file,
+                           std::shared_ptr<const void> holder) {
   JsonReader reader(file);
   const json* layers = nullptr;
   const json* objects = nullptr;
@@ -425,6 +429,7 @@ BuildResult BuildScene(const json& scene, const std::string& file) {
     }
   }
   Builder b(World::Current(), file);
+  if (holder) b.files.push_back(std::move(holder));
   auto scope = std::make_shared<Scope>();
   bool ok = true;
   for (size_t i = 0; objects && i < objects->size() && ok; ++i) {
@@ -433,11 +438,17 @@ BuildResult BuildScene(const json& scene, const std::string& file) {
   return Finish(b, ok);
 }
 
+}  // namespace
+
+BuildResult BuildScene(const json& scene, const std::string& file) {
+  return BuildHeldScene(scene, file, nullptr);
+}
+
 BuildResult BuildSceneFile(const std::string& path) {
   std::string error;
-  json scene = ParseJsonFile(path, error);
+  auto scene = std::make_shared<const json>(ParseJsonFile(path, error));
   if (!error.empty()) return {{}, error};
-  return BuildScene(scene, path);
+  return BuildHeldScene(*scene, path, scene);
 }
 
 BuildResult BuildPrefab(const std::shared_ptr<const PrefabAsset>& prefab) {

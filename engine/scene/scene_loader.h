@@ -15,6 +15,11 @@
 // Building is all or nothing: the file is parsed and every object, component and field is
 // built and checked before anything joins the world; on the first fault everything built is
 // discarded and the error names the file, the place (a JSON pointer) and the reason.
+// Except for what waits: an object of a prefab file or a scene file that is inactive where it
+// stands and named in its entry (a menu page, a level layout, an enemy of a later wave) is built
+// when it is first activated or looked into (World::DeferBuild); until then it is an empty
+// object of that name, and the prefab it is an instance of is not read. Faults in it are logged
+// then, and it stays empty.
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -48,10 +53,7 @@ class PrefabAsset final : public Prefab {
   std::string file_;
 };
 
-// Builds one instance of a prefab (not attached to a scene). An instance of another prefab in
-// it that is inactive where it stands and named in its entry (a menu page) is built when first
-// activated or looked into (World::DeferBuild); until then it is an empty object of that name,
-// and its prefab is not read. Faults in it are logged then.
+// Builds one instance of a prefab (not attached to a scene).
 BuildResult BuildPrefab(const std::shared_ptr<const PrefabAsset>& prefab);
 
 }  // namespace kl::engine

@@ -233,8 +233,9 @@ TEST_F(SceneLoadingTest, APrefabWithABadFieldDoesNotLoad) {
 }
 
 // Screen holds two pages of Page that wait to be built: Settings (inactive itself, its entry
-// giving the id 21 to its Holder) and Second (under an inactive object, its Holder referring to
-// 21), and Broken, a page of the refused prefab BadField.
+// giving the id 21 to its Holder) and Second (under the inactive Closed, its Holder referring to
+// 21, so that building Second builds Settings), and Broken, a page of the refused prefab
+// BadField.
 TEST_F(SceneLoadingTest, AnInactivePageOfAPrefabIsBuiltWhenFirstOpenedOrLookedInto) {
   ASSERT_TRUE(world->world().LoadNow(1));
   kl::GameObject* screen = kl::Instantiate(kl::Resources::Load<kl::Prefab>("Screen"), {});
@@ -256,11 +257,9 @@ TEST_F(SceneLoadingTest, AnInactivePageOfAPrefabIsBuiltWhenFirstOpenedOrLookedIn
   EXPECT_EQ(second->other.Get(), &settings);
   EXPECT_EQ(Holder::awakened, 0);
 
-  // Opening Settings builds nothing more and wakes what it holds, as the prefab and its entry
-  // say, keeping the name and the activity of the page as they are.
-  size_t built = kl::Object::LiveCount();
+  // Opening Settings wakes what it holds, as the prefab and its entry say, keeping the name and
+  // the activity of the page as they are.
   settings.SetActive(true);
-  EXPECT_EQ(kl::Object::LiveCount(), built);
   EXPECT_EQ(Holder::awakened, 2);
   EXPECT_TRUE(settings.ActiveSelf());
   EXPECT_EQ(settings.Name(), "Settings");
