@@ -48,7 +48,7 @@ void GameObject::SendMessage(std::string_view op, Arg arg, bool requireReceiver)
   bool received = false;
   // Copy the list: a receiver may add components.
   std::vector<Component*> targets;
-  for (const auto& c : components_)
+  for (const auto& c : Components())
     targets.push_back(c.get());
   for (Component* c : targets) {
     const OpInfo* info = c->Type().FindOp(op);

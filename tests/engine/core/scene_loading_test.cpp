@@ -284,6 +284,16 @@ TEST_F(SceneLoadingTest, AnInactivePageOfAPrefabIsBuiltWhenFirstOpenedOrLookedIn
   EXPECT_EQ(broken.transform().ChildCount(), 0u);
 }
 
+TEST_F(SceneLoadingTest, AWaitingPageDestroyedBeforeItWasBuiltGoesWithoutBeingBuilt) {
+  ASSERT_TRUE(world->world().LoadNow(1));
+  kl::GameObject* screen = kl::Instantiate(kl::Resources::Load<kl::Prefab>("Screen"), {});
+  ASSERT_NE(screen, nullptr);
+  kl::Destroy(&screen->transform().Find("Broken")->gameObject());
+  world->Frames(1);
+  EXPECT_EQ(screen->transform().Find("Broken"), nullptr);
+  EXPECT_TRUE(world->ErrorLines().empty()) << "the refused prefab was never read";
+}
+
 TEST_F(SceneLoadingTest, ASearchOfInactiveObjectsFindsWhatWaitingPagesHold) {
   ASSERT_TRUE(world->world().LoadNow(1));
   size_t before = kl::FindObjectsOfType<Holder>(true).size();
