@@ -152,12 +152,20 @@ bool WaitsToBeBuilt(const json& j, const Transform* parent) {
 
 // The ids given below the entry `j` (its components, its children and theirs), not its own.
 void IdsBelow(const json& j, std::vector<int64_t>& out) {
-  for (const char* key : {"components", "children"}) {
-    if (!j.contains(key) || !j[key].is_array()) continue;
-    for (const json& e : j[key]) {
-      if (!e.is_object()) continue;
-      if (e.contains("id") && e["id"].is_number_integer()) out.push_back(e["id"].get<int64_t>());
-      IdsBelow(e, out);
+  auto idOf = [&out](const json& e) {
+    if (!e.is_object()) return false;
+    if (auto id = e.find("id"); id != e.end() && id->is_number_integer()) {
+      out.push_back(id->get<int64_t>());
+    }
+    return true;
+  };
+  if (auto components = j.find("components"); components != j.end() && components->is_array()) {
+    for (const json& c : *components)
+      idOf(c);
+  }
+  if (auto children = j.find("children"); children != j.end() && children->is_array()) {
+    for (const json& child : *children) {
+      if (idOf(child)) IdsBelow(child, out);
     }
   }
 }
