@@ -4,6 +4,14 @@
 // budget_pct (share of a 60 Hz frame, 16.7 ms), us_per_enemy; BM_ArenaSlope gives the added cost
 // of one more enemy between 100 and 500 (slope_us_per_enemy).
 //
+// BM_ArenaColdCaches is the 20-enemy frame as a window runs it: between two of a window's
+// frames the drawing (the software rasteriser's buffers, the driver, the buffer swap) and the
+// machine's other work push the game's data out of the processor's caches, which frames run
+// back to back keep. Each round writes through a buffer larger than the last-level cache, runs
+// one frame on those cold caches, a few more to fill them again and one more on warm caches:
+// cold_frame_us, warm_frame_us and cold_ratio (cold / warm: what a window's logic frame costs
+// against a headless one on the same work).
+//
 // BM_ArenaAgainstBareBullet holds the 20-enemy frame against a bare Bullet world with the same
 // bodies, where the units stand after the warm-up, stepping as often (50 Hz under 60 Hz frames)
 // and each body walking and casting one ray a frame, both in one loop: arena_ratio is ours /
@@ -87,6 +95,44 @@ using Clock = std::chrono::steady_clock;
 double NsSince(Clock::time_point t) {
   return std::chrono::duration<double, std::nano>(Clock::now() - t).count();
 }
+
+// Larger than the last-level cache of the machines the benchmarks run on.
+constexpr size_t kEvictionBytes = size_t{64} << 20;
+// Frames after a cold one until the caches hold the frame's data again.
+constexpr int kRefillFrames = 3;
+
+// Writes one byte of every cache line of `buffer`, pushing what the caches held out of them.
+void EvictCaches(std::vector<unsigned char>& buffer) {
+  constexpr size_t kLine = 64;
+  for (size_t i = 0; i < buffer.size(); i += kLine)
+    ++buffer[i];
+  benchmark::ClobberMemory();
+}
+
+void BM_ArenaColdCaches(benchmark::State& state) {
+  kl::test::TestWorld world;
+  StartArena(world, 20);
+  std::vector<unsigned char> eviction(kEvictionBytes);
+  double coldNs = 0, warmNs = 0;
+  for (auto _ : state) {
+    EvictCaches(eviction);
+    auto began = Clock::now();
+    world.Frames(1);
+    const double cold = NsSince(began);
+    world.Frames(kRefillFrames);
+    began = Clock::now();
+    world.Frames(1);
+    const double warm = NsSince(began);
+    coldNs += cold;
+    warmNs += warm;
+    state.SetIterationTime((cold + warm) / 1e9);
+  }
+  const double rounds = static_cast<double>(state.iterations());
+  state.counters["cold_frame_us"] = coldNs / rounds / 1000.0;
+  state.counters["warm_frame_us"] = warmNs / rounds / 1000.0;
+  state.counters["cold_ratio"] = coldNs / warmNs;
+}
+BENCHMARK(BM_ArenaColdCaches)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The hero's and the enemies' bodies.
 std::vector<kl::Rigidbody*> Bodies() {
