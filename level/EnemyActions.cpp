@@ -200,20 +200,8 @@ void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
   if (animator) animator->SetAnimatorFloat("MovementSpeed", 0);
 }
 
-namespace {
-
-// What the ground probes of a capsule depend on: its bounds and radius.
-ProbeMemo<7>::Key GroundKey(const kl::CapsuleCollider& c) {
-  kl::Bounds b = c.Bounds();
-  return ProbeMemo<7>::KeyOf(b.center.x, b.center.y, b.center.z, b.extents.x, b.extents.y,
-                             b.extents.z, c.radius);
-}
-
-}  // namespace
-
 bool EnemyActions::IsGrounded() {
-  const kl::CapsuleCollider* c = capsule.Get();
-  isGrounded = c && groundProbe_.Answer(GroundKey(*c), [c] { return Ground::Beneath(c); });
+  isGrounded = footing_.Beneath(capsule.Get());
   return isGrounded;
 }
 
@@ -231,10 +219,7 @@ bool EnemyActions::WallSpotted() {
 
 bool EnemyActions::PitfallSpotted() {
   const kl::CapsuleCollider* c = capsule.Get();
-  auto onProp = [&] {
-    return c && propProbe_.Answer(GroundKey(*c), [c] { return Ground::IsProp(c); });
-  };
-  if (ignoreCliffs || onProp()) {
+  if (ignoreCliffs || footing_.IsProp(c)) {
     cliffSpotted = false;
     return false;
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/DamageObject.h"
+#include "core/Ground.h"
 #include "core/HealthSystem.h"
 #include "core/IAnimatedUnit.h"
 #include "core/ProbeMemo.h"
@@ -149,7 +150,7 @@ class EnemyActions : public kl::Component, public IDamagable<DamageObject>, publ
  protected:
   // The probes' last answers: the walks ask them every frame, the simulation moves at each fixed
   // step.
-  ProbeMemo<7> groundProbe_, propProbe_;
+  Ground::Footing footing_;
   ProbeMemo<5> wallProbe_;
   ProbeMemo<4> pitProbe_;
 

@@ -202,7 +202,7 @@ bool PlayerCombat::isFacingTarget(kl::GameObject* g) const {
 }
 
 bool PlayerCombat::IsGrounded() {
-  return Ground::Beneath(GetComponent<kl::CapsuleCollider>());
+  return footing_.Beneath(GetComponent<kl::CapsuleCollider>());
 }
 
 bool PlayerCombat::NearbyEnemyDown() {

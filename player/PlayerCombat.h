@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/DamageObject.h"
+#include "core/Ground.h"
 #include "core/IAnimatedUnit.h"
 #include "core/UnitEnums.h"
 #include "core/UnitState.h"
@@ -149,4 +150,5 @@ class PlayerCombat : public kl::Component, public IDamagable<DamageObject>, publ
   void UpdateSkipButton();
 
   bool hasLastAttack_ = false;  // an attack has started since the component was created
+  Ground::Footing footing_;
 };

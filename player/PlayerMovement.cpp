@@ -98,7 +98,7 @@ void PlayerMovement::SetVelocity(kl::Vector3 velocity) {
 }
 
 bool PlayerMovement::IsGrounded() {
-  return isGrounded = Ground::Beneath(capsule.Get());
+  return isGrounded = footing_.Beneath(capsule.Get());
 }
 
 float PlayerMovement::FallSpeed() const {

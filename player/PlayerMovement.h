@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Ground.h"
 #include "core/UnitEnums.h"
 #include "core/UnitState.h"
 #include "platform/component.h"
@@ -77,4 +78,6 @@ class PlayerMovement : public kl::Component {
   void GroundedMove(kl::Vector2 dir);
   void AirborneMove(kl::Vector2 dir);
   kl::Routine DoJump();
+
+  Ground::Footing footing_;
 };
