@@ -63,6 +63,12 @@ class System {
   virtual void HeldFrame(double seconds) { (void)seconds; }
   // A scene load removed the active scene's objects; the new scene's are not there yet.
   virtual void SceneReplaced() {}
+  // `child`, an object of a scene, was moved from below `from` (nullptr: a root) to where it is
+  // now.
+  virtual void ParentChanged(Transform& child, Transform* from) {
+    (void)child;
+    (void)from;
+  }
 };
 
 struct TimeState {
@@ -133,8 +139,6 @@ class World {
   void SetActive(GameObject* object, bool active);
   void SetEnabled(Component* component, bool enabled);
   void SetParent(Transform& child, Transform* parent, bool worldPositionStays);
-  // Counts the re-parentings so far, for caches of what depends on who is whose child.
-  unsigned long long ParentChanges() const { return parentChanges_; }
   void DestroyAtEndOfFrame(GameObject* object);
   void DestroyAtEndOfFrame(Component* component);
   void DestroyAfter(GameObject* object, float delay);
@@ -225,7 +229,6 @@ class World {
   std::vector<GameObject*> pendingWake_;
   std::unordered_map<const GameObject*, std::function<bool(GameObject&)>> deferredBuilds_;
   int nextSceneHandle_ = 1;
-  unsigned long long parentChanges_ = 0;
   std::vector<std::string> buildList_;
 
   std::vector<Component*> passes_[kPassCount];

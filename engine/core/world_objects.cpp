@@ -203,7 +203,7 @@ void World::SetEnabled(Component* c, bool enabled) {
 void World::SetParent(Transform& child, Transform* parent, bool worldPositionStays) {
   if (parent == child.parent_ || parent == &child) return;
   if (parent && parent->IsChildOf(child)) return;  // would make a cycle
-  ++parentChanges_;
+  Transform* from = child.parent_;
   GameObject& object = child.gameObject();
   bool was = object.ActiveInHierarchy();
   Vector3 pos = child.Position();
@@ -232,6 +232,8 @@ void World::SetParent(Transform& child, Transform* parent, bool worldPositionSta
                          ps.z != 0 ? scale.z / ps.z : scale.z};
   }
   if (object.sceneHandle_ == 0) return;
+  for (const auto& s : systems_)
+    s->ParentChanged(child, from);
   bool now = object.ActiveInHierarchy();
   if (was && !now) {
     // Deactivated by its new parent.

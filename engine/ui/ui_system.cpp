@@ -35,6 +35,14 @@ void VisitGraphics(GameObject& object, const std::function<void(Graphic&)>& visi
   }
 }
 
+// Whether `t` is a canvas or lies below one.
+bool InsideCanvas(const Transform& t) {
+  for (const Transform* p = &t; p; p = p->Parent()) {
+    if (p->gameObject().GetComponent<Canvas>()) return true;
+  }
+  return false;
+}
+
 void LayoutTree(GameObject& object) {
   for (Transform* child : object.transform().Children()) {
     GameObject& g = child->gameObject();
@@ -63,7 +71,6 @@ UiSystem::LayoutInputs UiSystem::CurrentInputs() const {
   LayoutInputs in;
   in.screenWidth = Application::ScreenWidth();
   in.screenHeight = Application::ScreenHeight();
-  in.parentChanges = World::Current().ParentChanges();
   for (const Canvas* c : canvases_)
     in.resolutions.push_back(c->referenceResolution);
   return in;
@@ -149,6 +156,10 @@ void UiSystem::ReadInput() {
   if (layoutChanged_ || !events.empty() || !(CurrentInputs() == laidOutFor_)) Layout();
   for (const PointerEvent& e : events)
     router_.Deliver(e, *this);
+}
+
+void UiSystem::ParentChanged(Transform& child, Transform* from) {
+  if (InsideCanvas(child) || (from && InsideCanvas(*from))) layoutChanged_ = true;
 }
 
 void UiSystem::HeldFrame(double) {

@@ -50,6 +50,9 @@ class UiSystem final : public System {
   // A held frame: its pointer events go to what holds the game (PointerInput::HeldEvents), and
   // its labels are only those drawn in it.
   void HeldFrame(double seconds) override;
+  // A re-parenting into, out of or within a canvas lays out again; one elsewhere in the world
+  // (a weapon taken in hand, an effect put on a fighter) places nothing.
+  void ParentChanged(Transform& child, Transform* from) override;
 
   // Places one element whose parents are placed already (the layout goes top down).
   static void Place(RectTransform& rect);
@@ -57,11 +60,9 @@ class UiSystem final : public System {
  private:
   std::vector<Canvas*> canvases_;
   EventRouter router_;
-  // What the last layout was made for: the screen, every canvas's reference resolution and the
-  // world's re-parentings.
+  // What the last layout was made for: the screen and every canvas's reference resolution.
   struct LayoutInputs {
     int screenWidth = -1, screenHeight = -1;
-    unsigned long long parentChanges = 0;
     std::vector<Vector2> resolutions;
     bool operator==(const LayoutInputs&) const = default;
   };

@@ -179,4 +179,26 @@ TEST_F(LayoutTest, EveryChangeIsPlacedByTheNextFrameAndIdleFramesPlaceNothing) {
   }
 }
 
+// Fighters take weapons in hand and effects are put on them all the time: only a re-parenting
+// that an interface element takes part in lays out again.
+TEST_F(LayoutTest, OnlyARearrangedInterfaceIsLaidOutAgain) {
+  kl::GameObject* hand = kl::GameObject::Create("Hand");
+  kl::GameObject* weapon = kl::GameObject::Create("Weapon");
+  kl::engine::UiSystem& ui = kl::engine::UiSystem::Get();
+  world.Frames(1);
+  int layouts = ui.Layouts();
+  weapon->transform().SetParent(&hand->transform());
+  world.Frames(1);
+  EXPECT_EQ(ui.Layouts(), layouts) << "no canvas took part";
+
+  // Out of a canvas into the world, then back in.
+  kl::Transform& knob = world.world().FindByPath("/Canvas/Centre/Knob")->transform();
+  knob.SetParent(&hand->transform());
+  world.Frames(1);
+  EXPECT_EQ(ui.Layouts(), layouts + 1);
+  knob.SetParent(&world.world().FindByPath("/Canvas/Bar")->transform(), false);
+  world.Frames(1);
+  EXPECT_EQ(ui.Layouts(), layouts + 2);
+}
+
 }  // namespace
