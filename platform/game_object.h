@@ -103,6 +103,22 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// An object found by its tag (FindWithTag) and kept for the next calls, so that what is looked
+// up every frame is not searched for over the whole scene every frame: searched for again only
+// once the kept one is destroyed (a scene load destroys it too), inactive in the hierarchy or
+// tagged otherwise. With one object carrying the tag, such as the hero, the same as
+// FindWithTag; with several, the kept one stays while it qualifies. Main thread.
+class KeptWithTag {
+ public:
+  explicit KeptWithTag(std::string tag) : tag_(std::move(tag)) {}
+  // The kept object, or the first active one with the tag now; nullptr when there is none.
+  GameObject* Get();
+
+ private:
+  std::string tag_;
+  Ref<GameObject> kept_;
+};
+
 template <class T>
 T* GameObject::GetComponent() const {
   transform_.Built();

@@ -113,4 +113,12 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
   return out;
 }
 
+GameObject* KeptWithTag::Get() {
+  GameObject* g = kept_.Get();
+  if (g && !g->IsBeingDestroyed() && g->CompareTag(tag_) && g->ActiveInHierarchy()) return g;
+  g = GameObject::FindWithTag(tag_);
+  kept_ = g;
+  return g;
+}
+
 }  // namespace kl

@@ -293,7 +293,7 @@ void Bot::Update() {
     pad_.Release();
     return;
   }
-  GameObject* hero = GameObject::FindWithTag("Player");
+  GameObject* hero = hero_.Get();
   PlayerCombat* combat = hero ? hero->GetComponent<PlayerCombat>() : nullptr;
   if (!combat || combat->isDead) {
     pad_.Release();

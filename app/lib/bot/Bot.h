@@ -10,6 +10,7 @@
 
 #include "app/lib/touch_pad.h"
 #include "platform/component.h"
+#include "platform/game_object.h"
 
 class PlayerCombat;
 class EnemyActions;
@@ -61,6 +62,7 @@ class Bot : public Component {
   float nextJump_ = 0;
   int chains_ = 0;                   // chains started: every third is a kick chain
   Ref<EnemyWaveSystem> controller_;  // the level's wave controller, once seen
+  KeptWithTag hero_{"Player"};
   bool levelSeen_ = false;           // whether any level was seen
   int wave_ = 0;                     // waves reported cleared
   float startedAt_ = 0;              // game time the level was first seen

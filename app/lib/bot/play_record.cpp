@@ -57,7 +57,7 @@ void PlayRecord::HealthChanged(float, GameObject* unit) {
 }
 
 void PlayRecord::Update() {
-  GameObject* heroObject = GameObject::FindWithTag("Player");
+  GameObject* heroObject = heroObject_.Get();
   const UnitState* state = heroObject ? heroObject->GetComponent<UnitState>() : nullptr;
   if (!state) return;
   if (hero.empty()) hero = heroObject->Name();

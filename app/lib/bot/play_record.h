@@ -7,6 +7,7 @@
 
 #include "core/UnitState.h"
 #include "platform/component.h"
+#include "platform/game_object.h"
 
 namespace kl::bot {
 
@@ -35,6 +36,7 @@ class PlayRecord : public Component {
 
   std::map<const GameObject*, int> health_;  // each unit's health when last heard
   UNITSTATE heroState_ = UNITSTATE::IDLE;
+  KeptWithTag heroObject_{"Player"};
 };
 
 // Creates the record on an object that survives scene loads. Returns it.

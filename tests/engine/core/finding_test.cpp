@@ -82,4 +82,32 @@ TEST_F(FindingTest, InactiveSubtreesAreSkippedUntilActivated) {
   EXPECT_EQ(Names(kl::FindObjectsOfType<Shape>()), (std::vector<std::string>{"Hidden", "B1"}));
 }
 
+// A kept object is given while it still qualifies, and never once it no longer does: destroyed,
+// inactive, tagged otherwise, or gone with its scene.
+TEST_F(FindingTest, AnObjectKeptByItsTagIsNotGivenOnceItNoLongerQualifies) {
+  kl::KeptWithTag player("Player");
+  auto given = [&] {
+    kl::GameObject* g = player.Get();
+    return g ? g->Name() : std::string("none");
+  };
+  EXPECT_EQ(given(), "A");
+  kl::GameObject::Find("A")->SetTag("Untagged");
+  EXPECT_EQ(given(), "B");
+  kl::GameObject::Find("A")->SetTag("Player");
+  EXPECT_EQ(given(), "B") << "kept while it qualifies";
+  kl::GameObject::Find("B")->SetActive(false);
+  EXPECT_EQ(given(), "A");
+  kl::Destroy(kl::GameObject::Find("A"));
+  EXPECT_EQ(given(), "none") << "being destroyed at the end of the frame";
+  world.Frames(1);
+  world.world().FindByPath("/B")->SetActive(true);
+  EXPECT_EQ(given(), "B");
+  world.LoadSceneJson(R"({"objects": [{"name": "C", "tag": "Player"}]})", "Other");
+  world.Frames(1);
+  EXPECT_EQ(given(), "C");
+  world.LoadSceneJson(R"({"objects": []})", "Empty");
+  world.Frames(1);
+  EXPECT_EQ(given(), "none");
+}
+
 }  // namespace
