@@ -64,4 +64,25 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   return out;
 }
 
+// The first component of type T on an active object (FindObjectOfType), kept for the next
+// calls, so that what is looked up every frame is not searched for over the whole scene every
+// frame: searched for again only once the kept one is destroyed (a scene load destroys it too)
+// or its object is inactive in the hierarchy. With one T in the scenes, such as the on-screen
+// joystick, the same as FindObjectOfType; with several, the kept one stays while it qualifies.
+template <class T>
+class KeptOfType {
+ public:
+  T* Get() {
+    T* t = kept_.Get();
+    if (!t || !t->gameObject().ActiveInHierarchy()) {
+      t = FindObjectOfType<T>();
+      kept_ = t;
+    }
+    return t;
+  }
+
+ private:
+  Ref<T> kept_;
+};
+
 }  // namespace kl

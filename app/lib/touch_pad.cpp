@@ -20,7 +20,7 @@ constexpr float kDragReach = 2000.0f;
 
 bool TouchPad::Hold(Vector2 dir) {
   holding_ = dir.SqrMagnitude() > 0;
-  UIJoystick* stick = FindObjectOfType<UIJoystick>();
+  UIJoystick* stick = controls_.Joystick();
   if (!stick || !stick->IsActiveAndEnabled()) {
     stickDown_ = false;
     DirectInput direct;
@@ -43,7 +43,7 @@ bool TouchPad::Hold(Vector2 dir) {
 
 void TouchPad::Tap(INPUTACTION action) {
   Step();
-  UIButton* button = OnScreenButton(action);
+  UIButton* button = controls_.Button(action);
   if (!button) {
     DirectInput direct;
     direct.kind = DirectInput::Kind::Action;
@@ -59,7 +59,7 @@ void TouchPad::Tap(INPUTACTION action) {
 void TouchPad::Defend(bool held) {
   if (held == defending_) return;
   defending_ = held;
-  UIButton* button = OnScreenDefendButton();
+  UIButton* button = controls_.DefendButton();
   if (!button) {
     DirectInput direct;
     direct.kind = DirectInput::Kind::Defend;

@@ -3,6 +3,7 @@
 // joystick, one taps the combat buttons, one holds the defend button, exactly as a touch
 // player's would (pointer events queued for the frame's input step). Where a control is not on
 // screen, the input manager is told directly. Main thread.
+#include "app/lib/touch_controls.h"
 #include "core/UnitEnums.h"
 #include "platform/math.h"
 
@@ -34,6 +35,7 @@ class TouchPad {
   bool Holding() const { return holding_; }
 
  private:
+  OnScreenControls controls_;
   int stickFinger_, tapFinger_, defendFinger_;
   bool stickDown_ = false;
   bool holding_ = false;

@@ -63,12 +63,12 @@ class Bot : public Component {
   int chains_ = 0;                   // chains started: every third is a kick chain
   Ref<EnemyWaveSystem> controller_;  // the level's wave controller, once seen
   KeptWithTag hero_{"Player"};
-  bool levelSeen_ = false;           // whether any level was seen
-  int wave_ = 0;                     // waves reported cleared
-  float startedAt_ = 0;              // game time the level was first seen
-  int coinsAtStart_ = 0;             // coins when the level was first seen
-  Vector3 blockCheckFrom_;           // where the hero was at the last check for being blocked
-  float blockCheckAt_ = 0;           // game time of the next check
+  bool levelSeen_ = false;  // whether any level was seen
+  int wave_ = 0;            // waves reported cleared
+  float startedAt_ = 0;     // game time the level was first seen
+  int coinsAtStart_ = 0;    // coins when the level was first seen
+  Vector3 blockCheckFrom_;  // where the hero was at the last check for being blocked
+  float blockCheckAt_ = 0;  // game time of the next check
   bool blocked_ = false;
   std::string clearedIn_;  // the scene whose last wave was cleared
 };
