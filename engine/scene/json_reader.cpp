@@ -8,6 +8,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/scene/json_quick_parser.h"
+
 namespace kl::engine {
 
 using nlohmann::json;
@@ -130,6 +132,7 @@ class DocumentBuilder {
 }  // namespace
 
 json ParseJson(std::string_view text, const std::string& file, std::string& error) {
+  if (json quick; QuickParseJson(text, quick)) return quick;
   size_t taken = 0;
   DocumentBuilder builder(text, taken);
   CountingIterator begin(text.data(), &taken);
