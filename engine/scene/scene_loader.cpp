@@ -459,7 +459,23 @@ BuildResult BuildSceneFile(const std::string& path) {
   return BuildHeldScene(*scene, path, scene);
 }
 
+void PrefabAsset::KeepSpare(GameObject* root) const {
+  spare_ = root;
+  spareWorld_ = World::CurrentOrNull();
+  liveAfterSpare_ = Object::LiveCount();
+}
+
+GameObject* PrefabAsset::TakeSpare() const {
+  GameObject* spare = spare_.Get();
+  spare_.Reset();
+  if (!spare || World::CurrentOrNull() != spareWorld_) return nullptr;
+  if (Object::LiveCount() == liveAfterSpare_) return spare;
+  World::Current().Discard(spare);
+  return nullptr;
+}
+
 BuildResult BuildPrefab(const std::shared_ptr<const PrefabAsset>& prefab) {
+  if (GameObject* spare = prefab->TakeSpare()) return {{spare}, ""};
   Builder b(World::Current(), prefab->File());
   b.files.push_back(prefab);
   auto scope = std::make_shared<Scope>();
@@ -484,12 +500,11 @@ namespace {
       } else if (World::CurrentOrNull()) {
         InPrefabChain loading{std::string(name)};
         BuildResult trial = BuildPrefab(prefab);
-        for (GameObject* g : trial.roots)
-          World::Current().Discard(g);
         if (!trial.error.empty()) {
           Log::Error(trial.error);
           return nullptr;
         }
+        if (!trial.roots.empty()) prefab->KeepSpare(trial.roots.front());
       }
       return prefab;
     });

@@ -48,9 +48,21 @@ class PrefabAsset final : public Prefab {
   const nlohmann::json& Root() const { return root_; }
   const std::string& File() const { return file_; }
 
+  // The instance that loading built to check the prefab, kept for the build that follows the
+  // load at once (nothing made or freed in between, in the same world), which would build the
+  // same: a level's interface is loaded and instantiated in one step, and building it twice was
+  // a tenth of the level's start.
+  void KeepSpare(GameObject* root) const;
+  // The kept instance, when nothing happened since it was built; otherwise it is discarded. One
+  // never taken stays unattached, out of every search, until its world ends.
+  GameObject* TakeSpare() const;
+
  private:
   nlohmann::json root_;
   std::string file_;
+  mutable Ref<GameObject> spare_;
+  mutable const void* spareWorld_ = nullptr;
+  mutable size_t liveAfterSpare_ = 0;
 };
 
 // Builds one instance of a prefab (not attached to a scene).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "engine/scene/asset_cache.h"
 #include "engine/scene/build_settings.h"
 #include "platform/component.h"
 #include "platform/layers.h"
@@ -96,6 +97,29 @@ TEST_F(SceneLoadingTest, InstantiatePlacesACopyOfThePrefab) {
   EXPECT_NE(a->GetComponent<Holder>(), b->GetComponent<Holder>());
   EXPECT_EQ(b->GetComponent<Holder>()->self.Get(), b->GetComponent<Holder>());
   EXPECT_EQ(b->transform().Find("Lid")->Position(), kl::Vector3(2, 1, 0));
+}
+
+TEST_F(SceneLoadingTest, TheInstanceThatCheckedAPrefabIsTheFirstOneWhenInstantiatedAtOnce) {
+  ASSERT_TRUE(world->world().LoadNow(1));
+  kl::engine::ClearAssetCache();
+  size_t before = kl::Object::LiveCount();
+  kl::GameObject* first = kl::Instantiate(kl::Resources::Load<kl::Prefab>("Crate"), {1, 0, 0});
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(kl::Object::LiveCount() - before, 3u) << "Crate, Lid and the Holder: one copy";
+  EXPECT_EQ(first->GetComponent<Holder>()->self.Get(), first->GetComponent<Holder>());
+  EXPECT_EQ(first->transform().Find("Lid")->Position(), kl::Vector3(1, 1, 0));
+
+  // Loaded again after something else was made: the checking instance is not handed out, and
+  // stays out of every search while it is unused.
+  kl::engine::ClearAssetCache();
+  auto prefab = kl::Resources::Load<kl::Prefab>("Crate");
+  kl::GameObject::Create("Between");
+  size_t holders = kl::FindObjectsOfType<Holder>(true).size();
+  kl::GameObject* second = kl::Instantiate(prefab, {2, 0, 0});
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(kl::FindObjectsOfType<Holder>(true).size(), holders + 1);
+  EXPECT_EQ(second->GetComponent<Holder>()->self.Get(), second->GetComponent<Holder>());
+  EXPECT_EQ(Holder::awakened, 2);
 }
 
 TEST_F(SceneLoadingTest, DataAssetsReadTheirFieldsAndKeepTheRestAtTheirDefaults) {
