@@ -1,5 +1,6 @@
 #include "engine/scene/json_quick_parser.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -269,8 +270,13 @@ class QuickParser {
       whole = false;
     }
     if (whole && WholeNumber(start + (negative ? 1 : 0), negative, out)) return true;
-    std::string text(start, at_);
-    double value = std::strtod(text.c_str(), nullptr);
+    // Both give the nearest double; from_chars is the quicker, and strtod takes what it refuses
+    // (a result too small or too large), as the library's parser does.
+    double value = 0;
+    if (auto [end, fault] = std::from_chars(start, at_, value);
+        fault != std::errc() || end != at_) {
+      value = std::strtod(std::string(start, at_).c_str(), nullptr);
+    }
     if (!std::isfinite(value)) return false;
     out = value;
     return true;

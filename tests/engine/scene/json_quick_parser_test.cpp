@@ -43,6 +43,7 @@ TEST(JsonQuickParser, GivesTheLibrarysDocumentForWellFormedText) {
       "-9223372036854775808",  // the most negative signed
       "-9223372036854775809",  // one past: a double
       "1e-400",                // too small for a double: zero
+      "[4.9e-324, 2.2250738585072011e-308, 0.30000000000000004, 1.7976931348623157e308]",
       "123456789012345678901234567890.5",
       R"({"k": 1, "k": 2, "b": {}, "a": []})",  // the last of repeated keys, in key order
       R"("\"\\\/\b\f\n\r\t\u0041\u00e9\u20AC\ud83d\ude00\u0000")",
