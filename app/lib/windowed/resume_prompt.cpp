@@ -4,6 +4,7 @@
 #include <functional>
 #include <iostream>
 
+#include "app/lib/windowed/windowed_run.h"
 #include "core/TextSlots.h"
 #include "platform/asset.h"
 #include "platform/log.h"
@@ -70,7 +71,7 @@ ResumePrompt::Choice RunPanel(engine::Display& display, engine::Runtime& runtime
   while (choice == ResumePrompt::Choice::None) {
     if (!display.PumpEvents()) break;
     const Clock::time_point now = Clock::now();
-    runtime.Frame(std::min(std::chrono::duration<double>(now - last).count(), 0.25));
+    runtime.Frame(std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame));
     last = now;
     display.Present();
     if (!screenshot.empty() && runtime.world().time().realTime + 1e-9 >= at) {

@@ -16,10 +16,6 @@ namespace kl::app {
 
 namespace {
 
-// The longest wall-clock frame the game is given: after a stall the game slows down rather
-// than jumping ahead.
-constexpr double kLongestFrame = 0.25;
-
 class CurrentDisplayScope {
  public:
   explicit CurrentDisplayScope(engine::Display& d) { engine::SetCurrentDisplay(&d); }

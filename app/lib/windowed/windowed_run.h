@@ -17,6 +17,10 @@
 
 namespace kl::app {
 
+// The longest wall-clock frame the game is given, in seconds: after a stall the game slows down
+// rather than jumping ahead.
+inline constexpr double kLongestFrame = 0.25;
+
 // Waits for the run's window (already open, or still opening on its own thread) and attaches it
 // to the calling thread; nullptr with the reason in its argument when there is none.
 using TakeDisplay = std::function<std::unique_ptr<engine::Display>(std::string& why)>;
