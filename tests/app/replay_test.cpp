@@ -15,6 +15,7 @@
 #include "app/lib/replay/recorder.h"
 #include "app/lib/replay/replay_run.h"
 #include "engine/core/runtime.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "support/game_run.h"
@@ -158,6 +159,30 @@ TEST(RecordedHero, TheChosenHeroIsPartOfTheRecording) {
   EXPECT_EQ(replayed.status, 0) << replayed.err;
   fs::remove(file);
   fs::remove(script);
+}
+
+// The start scene checks the cloud client, reads the Android preference plug-in and loads ads:
+// the replay has the same stand-ins answering, so it takes the recorded run's way. (Each run's
+// log starts afresh.)
+TEST(RecordedStart, TheServicesAnswerTheReplayAsTheyAnsweredTheRecording) {
+  const fs::path file = FreshTempPath("start.klr");
+  const fs::path script = FreshTempPath("start.kls");
+  Write(script, {"wait 5"});
+  const char* loaded[] = {"App open ad loaded", "Rewarded ad loaded !!"};
+  const char* missing[] = {"no cloud client", "no preference plug-in"};
+  Ran recorded =
+      RunGameMain({"--headless", "--script", script.string(), "--record", file.string()});
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  for (const char* line : loaded)
+    ASSERT_TRUE(kl::Log::Contains(line)) << line;
+  Ran replayed = RunGameMain({"--replay", file.string()});
+  fs::remove(file);
+  fs::remove(script);
+  EXPECT_EQ(replayed.status, 0) << replayed.err;
+  for (const char* line : loaded)
+    EXPECT_TRUE(kl::Log::Contains(line)) << line;
+  for (const char* line : missing)
+    EXPECT_FALSE(kl::Log::Contains(line)) << line;
 }
 
 TEST(RecordNextLevel, RecordsFromTheNextLevelLoadAndReplays) {

@@ -3,6 +3,7 @@
 #include "app/lib/replay/playback.h"
 #include "app/lib/replay/replay_file.h"
 #include "engine/core/runtime.h"
+#include "sim/services.h"
 
 namespace kl::replay {
 
@@ -16,6 +17,10 @@ int RunReplay(const std::string& path, std::ostream& out, std::ostream& err) {
   engine::RunOptions options;
   options.seed = replay->start.seed;
   engine::Runtime runtime(options);
+  // The stand-ins a recorded run had (with their default behaviour), answering on the virtual
+  // clock as in any headless run: without them the replayed game would find no ad network,
+  // cloud client or Android runtime, and take other ways than the recorded one.
+  sim::Services services(runtime.world(), sim::Settings{}, true);
   Playback playback(runtime, *replay);
   if (!playback.Begin(error)) {
     err << "--replay: " << path << ": " << error << '\n';

@@ -1,7 +1,8 @@
 #pragma once
 // Playing a replay file back headless: the recorded start, then every frame with its recorded
 // length and inputs, checking the state at each recorded checkpoint and at the end. Stops at
-// the first checkpoint whose state differs, naming what differs.
+// the first checkpoint whose state differs, naming what differs. The services' stand-ins answer
+// as they do by default.
 #include <ostream>
 #include <string>
 
