@@ -87,6 +87,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
+  friend class SceneIndex;
   friend struct ComponentAccess;
 
   GameObject* owner_ = nullptr;
@@ -97,6 +98,7 @@ class Component : public Object {
   bool live_ = false;  // OnEnable has run and OnDisable has not
   bool destroying_ = false;
   int passSlots_[7] = {-1, -1, -1, -1, -1, -1, -1};  // position in each per-frame pass
+  int indexSlot_ = -1;  // where the engine's index of its kind keeps it (engine-defined)
 };
 
 // Builds the reflected description of T: its name, kind, base, fields, operations and hooks.

@@ -24,7 +24,7 @@ class GameObject final : public Object {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   // Layer number 0..31 (see layers.h for names).
   int Layer() const { return layer_; }
@@ -77,13 +77,16 @@ class GameObject final : public Object {
   // Finding objects in the loaded scenes (main thread).
   // An active object by name, or by a path from a scene root ("/Canvas/Panel/Button").
   static GameObject* Find(std::string_view nameOrPath);
-  // The first active object with this tag, or nullptr.
+  // The first active object with this tag, or nullptr; every one, in hierarchy order (kept
+  // roots first). Objects being destroyed are left out. Answered from the engine's index of
+  // tags, without a search over the scenes.
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
  private:
   friend class World;
   friend class Component;
+  friend class SceneIndex;
   explicit GameObject(std::string name);
 
   template <class T>
@@ -99,6 +102,7 @@ class GameObject final : public Object {
   bool destroying_ = false;
   bool removed_ = false;
   int sceneHandle_ = 0;  // which loaded scene holds this object (engine-defined)
+  int tagSlot_ = -1;     // where the engine's index of its tag keeps it (engine-defined)
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
 };

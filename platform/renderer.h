@@ -3,6 +3,8 @@
 // headless they are simply not drawn, so code that shows, hides or counts renderers behaves the
 // same with and without a window. A renderer is shown while it is enabled and its object is
 // active in the hierarchy.
+#include <vector>
+
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -59,6 +61,11 @@ class FigureRenderer : public Renderer {
         .Field("shoes", &FigureRenderer::shoes);
   }
 };
+
+// Every renderer on an object active in the hierarchy, enabled or not, in no set order: what
+// FindObjectsOfType<Renderer>() finds, taken from the renderers the engine keeps listed instead
+// of a walk over the scenes. Main thread.
+std::vector<Renderer*> RenderersInScene();
 
 // The look of a scene: sky, fog and light. The first active one in the loaded scenes is used.
 class SceneLighting : public Component {

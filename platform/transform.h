@@ -77,6 +77,7 @@ class Transform {
  private:
   friend class World;
   friend class GameObject;
+  friend class SceneIndex;
   // Builds the contents of an object that still waits for them (World::DeferBuild).
   void Built() const {
     if (unbuilt_) BuildNow();

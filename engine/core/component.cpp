@@ -5,7 +5,10 @@
 
 namespace kl {
 
-Component::~Component() = default;
+Component::~Component() {
+  if (indexSlot_ < 0) return;
+  if (World* w = World::CurrentOrNull()) w->index().Removed(*this);
+}
 
 Transform& Component::transform() const {
   return owner_->transform();

@@ -8,7 +8,16 @@ namespace kl {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  if (World* w = World::CurrentOrNull()) w->index().Forget(*this);
+}
+
+void GameObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  std::string from = std::move(tag_);
+  tag_ = std::move(tag);
+  if (World* w = World::CurrentOrNull()) w->index().Retagged(*this, from, tag_);
+}
 
 GameObject* GameObject::Create(std::string name) {
   World& w = World::Current();
@@ -96,8 +105,12 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
+  World& w = World::Current();
+  if (const std::vector<GameObject*>* indexed = w.index().WithTag(tag)) {
+    return indexed->empty() ? nullptr : indexed->front();
+  }
   GameObject* found = nullptr;
-  World::Current().ForEachActiveObject([&](GameObject* g) {
+  w.ForEachActiveObject([&](GameObject* g) {
     if (g->tag_ == tag && !g->destroying_) found = g;
     return found == nullptr;
   });
@@ -105,8 +118,10 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  World& w = World::Current();
+  if (const std::vector<GameObject*>* indexed = w.index().WithTag(tag)) return *indexed;
   std::vector<GameObject*> out;
-  World::Current().ForEachActiveObject([&](GameObject* g) {
+  w.ForEachActiveObject([&](GameObject* g) {
     if (g->tag_ == tag && !g->destroying_) out.push_back(g);
     return true;
   });

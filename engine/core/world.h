@@ -35,6 +35,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/scene_index.h"
 #include "engine/core/scheduler.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
@@ -116,6 +117,8 @@ class World {
 
   TimeState& time() { return time_; }
   Scheduler& scheduler() { return scheduler_; }
+  // The objects by tag and the renderers, kept for the searches made every frame.
+  SceneIndex& index() { return index_; }
 
   template <class T>
   T* GetSystem() const {
@@ -191,6 +194,7 @@ class World {
   static void SafeCall(Component* c, const char* hook, const std::function<void()>& hook_fn);
 
  private:
+  friend class SceneIndex;
   enum Pass { kUpdate, kFixedUpdate, kLateUpdate, kAnimatorMove, kGUI, kPassCount };
 
   void Enable(Component* c);
@@ -223,11 +227,14 @@ class World {
   Scheduler scheduler_;
   std::vector<std::unique_ptr<System>> systems_;
 
+  SceneIndex index_{*this};
   std::vector<std::unique_ptr<GameObject>> objects_;  // every object, owned
   Scene active_;
   std::vector<GameObject*> persistent_;
   std::vector<GameObject*> pendingWake_;
   std::unordered_map<const GameObject*, std::function<bool(GameObject&)>> deferredBuilds_;
+  // Objects whose contents are being built, out of their scene, with the scene they are of.
+  std::vector<std::pair<const GameObject*, int>> building_;
   int nextSceneHandle_ = 1;
   std::vector<std::string> buildList_;
 

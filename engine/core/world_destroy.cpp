@@ -7,6 +7,7 @@
 namespace kl {
 
 void World::FreeSubtree(const std::vector<GameObject*>& subtree) {
+  SceneIndex::Change change(index_);
   for (GameObject* o : subtree) {
     if (o->transform().unbuilt_) deferredBuilds_.erase(o);
     o->transform().children_.clear();
@@ -18,6 +19,7 @@ void World::FreeSubtree(const std::vector<GameObject*>& subtree) {
 
 void World::DestroyAtEndOfFrame(GameObject* object) {
   if (!object || object->destroying_) return;
+  SceneIndex::Change change(index_);
   for (GameObject* o : Subtree(object))
     o->destroying_ = true;
   destroyObjects_.push_back(object->Id());
@@ -49,6 +51,7 @@ void World::RemoveComponent(Component* c) {
 }
 
 void World::RemoveObject(GameObject* object) {
+  SceneIndex::Change change(index_);
   // Disable and destroy the whole subtree first, then free it, so OnDestroy may still look at
   // its neighbours.
   std::vector<GameObject*> subtree = Subtree(object);

@@ -60,6 +60,7 @@ std::vector<GameObject*>* World::RootsOf(int sceneHandle) {
 }
 
 void World::Attach(GameObject* root, int sceneHandle) {
+  SceneIndex::Change change(index_);
   int handle = sceneHandle == 0 ? active_.handle : sceneHandle;
   MoveToScene(root, handle);
   if (!root->transform().Parent()) {
@@ -86,6 +87,7 @@ void World::WakeComponent(Component* c) {
 }
 
 void World::DeferBuild(GameObject* object, std::function<bool(GameObject&)> build) {
+  index_.Changed();
   object->transform().unbuilt_ = true;
   deferredBuilds_[object] = std::move(build);
 }
@@ -93,12 +95,16 @@ void World::DeferBuild(GameObject* object, std::function<bool(GameObject&)> buil
 void World::BuildDeferred(GameObject* object) {
   auto it = deferredBuilds_.find(object);
   if (it == deferredBuilds_.end()) return;
+  SceneIndex::Change change(index_);
   std::function<bool(GameObject&)> build = std::move(it->second);
   deferredBuilds_.erase(it);
   object->transform().unbuilt_ = false;
   int handle = object->sceneHandle_;
   object->sceneHandle_ = 0;
-  if (!build(*object)) {
+  building_.push_back({object, handle});
+  bool built = build(*object);
+  building_.pop_back();
+  if (!built) {
     for (Transform* child : object->transform().children_) {
       child->parent_ = nullptr;
       FreeSubtree(Subtree(&child->gameObject()));
@@ -170,12 +176,14 @@ Component* World::AddComponent(GameObject* object, const TypeInfo& type, bool wa
   c->owner_ = object;
   c->type_ = &type;
   object->components_.emplace_back(c);
+  index_.Added(*c);
   if (wake && object->sceneHandle_ != 0 && object->ActiveInHierarchy()) WakeComponent(c);
   return c;
 }
 
 void World::SetActive(GameObject* object, bool active) {
   if (object->activeSelf_ == active) return;
+  SceneIndex::Change change(index_);
   bool was = object->ActiveInHierarchy();
   object->activeSelf_ = active;
   bool now = object->ActiveInHierarchy();
@@ -203,6 +211,7 @@ void World::SetEnabled(Component* c, bool enabled) {
 void World::SetParent(Transform& child, Transform* parent, bool worldPositionStays) {
   if (parent == child.parent_ || parent == &child) return;
   if (parent && parent->IsChildOf(child)) return;  // would make a cycle
+  SceneIndex::Change change(index_);
   Transform* from = child.parent_;
   GameObject& object = child.gameObject();
   bool was = object.ActiveInHierarchy();
@@ -251,6 +260,7 @@ void World::KeepAcrossLoads(GameObject* object) {
   Transform& root = object->transform().Root();
   GameObject& r = root.gameObject();
   if (r.sceneHandle_ == kPersistentScene) return;
+  SceneIndex::Change change(index_);
   if (auto* roots = RootsOf(r.sceneHandle_)) std::erase(*roots, &r);
   MoveToScene(&r, kPersistentScene);
   persistent_.push_back(&r);

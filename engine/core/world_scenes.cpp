@@ -64,6 +64,7 @@ bool World::LoadFile(const std::string& path, std::string name) {
 bool World::Replace(Scene next, std::vector<GameObject*> roots) {
   // The old scene goes first (its objects get OnDisable and OnDestroy), then the new one is
   // attached; its objects wake at the start of the next frame.
+  SceneIndex::Change change(index_);
   std::vector<GameObject*> old = active_.roots;
   for (GameObject* o : old)
     DestroyAtEndOfFrame(o);

@@ -55,7 +55,7 @@ std::vector<kl::Vector2> TouchControlsVisibility::StreetPoints() const {
     kl::Vector3 ndc = toClip.MultiplyPoint(at);
     points.push_back({(ndc.x + 1) / 2 * w, (ndc.y + 1) / 2 * h});
   };
-  for (kl::Renderer* r : kl::FindObjectsOfType<kl::Renderer>()) {
+  for (kl::Renderer* r : kl::RenderersInScene()) {
     kl::GameObject& object = r->gameObject();
     if (object.Layer() == environment) continue;
     kl::Vector3 at = object.transform().Position();

@@ -22,7 +22,7 @@ class TouchControlsVisibility : public kl::Component {
   bool hidden = false;  ///< the player last used keys or a pad
 
   // Which controls cover something is looked up every this many frames: a fade a tenth of a
-  // second late reads the same, and the walk over the scene's renderers is a share of a frame.
+  // second late reads the same, and looking at every fighter and prop is a share of a frame.
   static constexpr int kFramesPerLook = 6;
 
   // Hides (true) or shows the on-screen controls of every such component, also of screens not
