@@ -65,6 +65,16 @@ void SceneIndex::Removed(Component& component) {
   UnlistIndexed(renderers_, component, [](Component& c) -> int& { return c.indexSlot_; });
 }
 
+void SceneIndex::Waits(const GameObject& object) {
+  Changed();
+  waiting_.push_back(&object);
+}
+
+void SceneIndex::Built(const GameObject& object) {
+  Changed();
+  std::erase(waiting_, &object);
+}
+
 bool SceneIndex::Reached(const GameObject& object, std::vector<uint32_t>* place) const {
   if (place) place->clear();
   const GameObject* o = &object;
@@ -104,9 +114,8 @@ bool SceneIndex::Reached(const GameObject& object, std::vector<uint32_t>* place)
 bool SceneIndex::UnbuiltInReach() {
   if (unbuiltCheckedAt_ != version_) {
     unbuiltCheckedAt_ = version_;
-    unbuiltInReach_ =
-        std::any_of(world_.deferredBuilds_.begin(), world_.deferredBuilds_.end(),
-                    [this](const auto& waiting) { return Reached(*waiting.first, nullptr); });
+    unbuiltInReach_ = std::any_of(waiting_.begin(), waiting_.end(),
+                                  [this](const GameObject* g) { return Reached(*g, nullptr); });
   }
   return unbuiltInReach_;
 }

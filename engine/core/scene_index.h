@@ -50,6 +50,9 @@ class SceneIndex {
   // `component` was added to an object, or is freed.
   void Added(Component& component);
   void Removed(Component& component);
+  // `object`'s contents wait to be built (World::DeferBuild), or no longer do.
+  void Waits(const GameObject& object);
+  void Built(const GameObject& object);
 
   // The active objects with this tag that are not being destroyed, in the walk's order; nullptr
   // when the caller must walk (for the default tag, which is not indexed, or while contents
@@ -84,6 +87,7 @@ class SceneIndex {
   std::unordered_map<std::string, TagEntry, Hash, std::equal_to<>> tags_;
   std::vector<Component*> renderers_;  // every renderer, in no order
   std::vector<Renderer*> rendererAnswer_;
+  std::vector<const GameObject*> waiting_;  // objects whose contents wait to be built
   uint64_t renderersAnsweredAt_ = 0;
   bool unbuiltInReach_ = false;
   uint64_t unbuiltCheckedAt_ = 0;

@@ -9,7 +9,10 @@ namespace kl {
 void World::FreeSubtree(const std::vector<GameObject*>& subtree) {
   SceneIndex::Change change(index_);
   for (GameObject* o : subtree) {
-    if (o->transform().unbuilt_) deferredBuilds_.erase(o);
+    if (o->transform().unbuilt_) {
+      deferredBuilds_.erase(o);
+      index_.Built(*o);
+    }
     o->transform().children_.clear();
     o->transform().parent_ = nullptr;
     o->removed_ = true;

@@ -87,9 +87,8 @@ void World::WakeComponent(Component* c) {
 }
 
 void World::DeferBuild(GameObject* object, std::function<bool(GameObject&)> build) {
-  index_.Changed();
   object->transform().unbuilt_ = true;
-  deferredBuilds_[object] = std::move(build);
+  if (deferredBuilds_.insert_or_assign(object, std::move(build)).second) index_.Waits(*object);
 }
 
 void World::BuildDeferred(GameObject* object) {
@@ -98,6 +97,7 @@ void World::BuildDeferred(GameObject* object) {
   SceneIndex::Change change(index_);
   std::function<bool(GameObject&)> build = std::move(it->second);
   deferredBuilds_.erase(it);
+  index_.Built(*object);
   object->transform().unbuilt_ = false;
   int handle = object->sceneHandle_;
   object->sceneHandle_ = 0;
