@@ -54,10 +54,9 @@ void SceneIndex::Forget(GameObject& object) {
 }
 
 void SceneIndex::Added(Component& component) {
+  if (!ComponentCast<Renderer>(&component)) return;
   Changed();
-  if (ComponentCast<Renderer>(&component)) {
-    ListIndexed(renderers_, component, [](Component& c) -> int& { return c.indexSlot_; });
-  }
+  ListIndexed(renderers_, component, [](Component& c) -> int& { return c.indexSlot_; });
 }
 
 void SceneIndex::Removed(Component& component) {
