@@ -27,17 +27,19 @@ void BM_ArenaDrawSubmission(benchmark::State& state) {
   }
   world.Frames(120);  // the crowd closes in
   kl::render::WorldFrame frame;
+  kl::render::WorldPacket packet;
   double ns = 0, bytes = 0, drawn = 0, calls = 0, triangles = 0;
   for (auto _ : state) {
     world.Frames(1);
     auto began = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(frame.Build(720));
+    frame.Build(720, packet);
+    benchmark::DoNotOptimize(packet.records.data());
     ns +=
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - began).count();
-    bytes += static_cast<double>(frame.UploadBytes());
-    drawn += static_cast<double>(frame.DrawnInstances());
-    calls += static_cast<double>(frame.Batch().Draws().size());
-    triangles += static_cast<double>(frame.DrawnTriangles());
+    bytes += static_cast<double>(packet.UploadBytes());
+    drawn += static_cast<double>(packet.DrawnInstances());
+    calls += static_cast<double>(packet.draws.size());
+    triangles += static_cast<double>(frame.DrawnTriangles(packet));
   }
   const double frames = static_cast<double>(state.iterations());
   state.counters["submit_us"] = ns / frames / 1000.0;

@@ -5,7 +5,7 @@
 // the triggers count as buttons) as device keys; the controller's left stick as the axes
 // "Joypad Left-Right" and "Joypad Up-Down". Pads may come and go while the game runs: one that
 // is unplugged lets go of what it held. Keys, pad and focus also drive the application's
-// DeviceControls (the on-screen controls). Main thread, between frames.
+// DeviceControls (the on-screen controls). Game thread, between frames.
 #include <SDL.h>
 
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 // The interface's font: DejaVu Sans baked once into an atlas with stb_truetype, laid out into
-// glyph quads. Baked on any one thread, then used on the main thread.
+// glyph quads. Baked on any one thread, then used on the game thread.
 #include <string>
 #include <string_view>
 #include <vector>

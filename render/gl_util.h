@@ -1,6 +1,6 @@
 #pragma once
-// Small OpenGL helpers shared by the drawing passes. Main thread, with the window's context
-// current.
+// Small OpenGL helpers shared by the drawing passes. On the thread that holds the window's
+// context.
 #include <epoxy/gl.h>
 
 #include <string>

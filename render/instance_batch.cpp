@@ -63,4 +63,9 @@ void InstanceBatch::Finish() {
   }
 }
 
+void InstanceBatch::Take(std::vector<InstanceRecord>& records, std::vector<Draw>& draws) {
+  records_.swap(records);
+  draws_.swap(draws);
+}
+
 }  // namespace kl::render

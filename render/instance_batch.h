@@ -2,7 +2,7 @@
 // The frame's instances as the world shader reads them, gathered into one draw per mesh level:
 // the unit meshes stay in the window's buffers and each instance hands the driver only its
 // placement, colour and glow, so the CPU neither places vertices nor copies them each frame.
-// Main thread.
+// Built on the game thread.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -44,6 +44,9 @@ class InstanceBatch {
 
   std::span<const InstanceRecord> Records() const { return records_; }
   std::span<const Draw> Draws() const { return draws_; }
+  // Swaps the laid-out records and draws with `records` and `draws`, whose memory the batch then
+  // lays the next frame out in (Records() and Draws() hold their old contents until Finish).
+  void Take(std::vector<InstanceRecord>& records, std::vector<Draw>& draws);
 
  private:
   // By blended, then slot, then mirrored; they keep their memory from frame to frame.

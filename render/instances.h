@@ -1,7 +1,7 @@
 #pragma once
 // What the world pass draws, as instances of a few unit meshes: each instance places a mesh by
 // an affine matrix and gives it a colour. Collecting them reads the scene and changes nothing.
-// Main thread.
+// Game thread.
 #include <array>
 #include <vector>
 

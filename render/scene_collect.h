@@ -1,7 +1,7 @@
 #pragma once
 // Reads the loaded scenes for the world pass: every shown renderer becomes mesh instances
 // (shapes, posed figures, blob shadows), and the first active SceneLighting gives the light.
-// Reads only; main thread, in the frame's drawing step.
+// Reads only; game thread, in the frame's drawing step.
 #include "platform/renderer.h"
 #include "render/instances.h"
 

@@ -4,6 +4,7 @@
 
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -38,14 +39,14 @@ void ShowAssetFailures() {
              text + " (see the log)", style);
 }
 
-// Draws the frame of the world at its drawing step while a window is open.
+// Builds the world's frame at its drawing step while a window is attached.
 class RenderSystem final : public System {
  public:
   void Draw() override {
     SdlDisplay* display = SdlDisplay::Active();
     if (!display) return;
     ShowAssetFailures();
-    display->DrawFrame();
+    display->BuildFrame();
   }
 };
 
@@ -98,36 +99,57 @@ std::unique_ptr<engine::Display> SdlDisplay::Open(engine::DeviceControls& contro
     error = std::string("no OpenGL 3.3 context (") + SDL_GetError() + ")";
     return nullptr;
   }
+  d->driver_ = std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+               ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  d->worldFrame_ = std::make_unique<WorldFrame>();
   d->world_ = std::make_unique<WorldPass>();
   d->ui_ = std::make_unique<UiPass>();
-  if (!d->world_->Init(error)) return nullptr;
+  if (!d->world_->Init(d->worldFrame_->Meshes(), error)) return nullptr;
   Baked baked = baking.get();
   if (!baked.error.empty()) {
     error = baked.error;
     return nullptr;
   }
-  if (!d->ui_->Init(std::move(baked.font), error)) return nullptr;
-  // The frames are drawn on another thread, which takes the context in Attach.
+  if (!d->ui_->Init(baked.font, error)) return nullptr;
+  d->uiFrame_ = std::make_unique<UiFrame>(std::move(baked.font));
+  // The frames are drawn on the render thread, which takes the context in Attach.
   SDL_GL_MakeCurrent(d->window_, nullptr);
   return d;
 }
 
 void SdlDisplay::Attach() {
-  SDL_GL_MakeCurrent(window_, context_);
-  SDL_GL_SetSwapInterval(0);
+  handover_ = std::make_unique<FrameHandover<Frame>>([this](Frame& frame) {
+    Submit(frame);
+    SDL_GL_SwapWindow(window_);
+  });
+  handover_->Run([this] {
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(0);
+  });
   FollowSize();
-  Log::Info(std::string("window open: OpenGL ") +
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  Log::Info("window open: " + driver_);
   gActive = this;
 }
 
 SdlDisplay::~SdlDisplay() {
   if (gActive == this) gActive = nullptr;
-  // The buffers and programs are deleted in their own context, whichever thread this runs on.
-  if (context_) SDL_GL_MakeCurrent(window_, context_);
-  world_.reset();
-  ui_.reset();
+  // The buffers, textures and programs are deleted in their own context: on the render thread
+  // once there is one, else here, with the context taken back (it is free once the window is
+  // open).
+  if (handover_) {
+    handover_->Run([this] {
+      world_.reset();
+      ui_.reset();
+      SDL_GL_MakeCurrent(window_, nullptr);
+      // The render thread ends here: SDL lets go of what it kept for it.
+      SDL_TLSCleanup();
+    });
+    handover_.reset();
+  } else {
+    if (context_) SDL_GL_MakeCurrent(window_, context_);
+    world_.reset();
+    ui_.reset();
+  }
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -158,6 +180,8 @@ bool SdlDisplay::PumpEvents() {
           open = false;
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          // The drawable changes size under the frame in flight only once it is drawn.
+          handover_->Wait();
           FollowSize();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -172,6 +196,7 @@ bool SdlDisplay::PumpEvents() {
       }
     } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
       fullscreen_ = !fullscreen_;
+      handover_->Wait();
       SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
       FollowSize();
     } else {
@@ -182,46 +207,67 @@ bool SdlDisplay::PumpEvents() {
   return open;
 }
 
-void SdlDisplay::DrawFrame() {
+void SdlDisplay::BuildFrame() {
   auto began = std::chrono::steady_clock::now();
-  world_->Draw(width_, height_);
-  ui_->Draw(width_, height_);
+  Frame& frame = handover_->Building();
+  frame.width = width_;
+  frame.height = height_;
+  worldFrame_->Build(height_, frame.world);
+  uiFrame_->Build(height_, frame.ui);
+  built_ = true;
   drawn_.issued += std::chrono::steady_clock::now() - began;
+}
+
+void SdlDisplay::Submit(const Frame& frame) {
+  world_->Draw(frame.world, frame.width, frame.height);
+  ui_->Draw(frame.ui, frame.width, frame.height);
 }
 
 void SdlDisplay::DrawMissedFrame() {
   ShowAssetFailures();
-  DrawFrame();
+  BuildFrame();
 }
 
 void SdlDisplay::Present() {
+  if (!built_) return;
   auto began = std::chrono::steady_clock::now();
-  SDL_GL_SwapWindow(window_);
-  drawn_.presented += std::chrono::steady_clock::now() - began;
+  handover_->Wait();
+  auto handing = std::chrono::steady_clock::now();
+  handover_->Hand();
+  built_ = false;
+  auto handed = std::chrono::steady_clock::now();
+  drawn_.presented += handing - began;
+  drawn_.issued += handed - handing;
 }
 
 std::string SdlDisplay::SaveScreenshot(const std::string& path) {
-  if (width_ <= 0 || height_ <= 0) return "the window has no size";
-  // The frame is drawn again (the shown one may already have been swapped away); that drawing
-  // does not count as the game's.
-  auto drawn = drawn_;
-  DrawFrame();
-  drawn_ = drawn;
-  std::vector<unsigned char> pixels(static_cast<size_t>(width_) * height_ * 3);
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-  if (glGetError() != GL_NO_ERROR) return "the frame cannot be read back";
+  // The frame the game drew last, drawn again (the shown one may already have been swapped
+  // away); that drawing does not count as the game's.
+  const Frame& frame = built_ ? handover_->Building() : handover_->Handed();
+  const int width = frame.width, height = frame.height;
+  if (width <= 0 || height <= 0) return "the window has no size";
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+  bool read = false;
+  handover_->Run([&] {
+    Submit(frame);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    read = glGetError() == GL_NO_ERROR;
+  });
+  if (!read) return "the frame cannot be read back";
   // OpenGL's rows go up from the bottom; the picture's rows go down from the top.
   stbi_flip_vertically_on_write(1);
-  if (!stbi_write_png(path.c_str(), width_, height_, 3, pixels.data(), width_ * 3))
+  if (!stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3))
     return "cannot write " + path;
   return {};
 }
 
 engine::Display::DrawTime SdlDisplay::TakeDrawTime() {
-  DrawTime drawn = drawn_;
-  drawn_ = {};
+  DrawTime drawn = std::exchange(drawn_, {});
+  FrameHandover<Frame>::DrawTime rendered = handover_->TakeDrawTime();
+  drawn.rendered = rendered.spent;
+  drawn.renderedFrames = rendered.frames;
   return drawn;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/ui/ui_system.h"
 #include "render/gl_util.h"
 
 namespace kl::render {
@@ -34,9 +33,6 @@ void main() {
 }
 )";
 
-// The centre of the atlas's white corner of 2 x 2 texels: filtering there sees only white.
-constexpr float kPlainUv = 1.0f - 1.0f / Font::kAtlasSize;
-
 GLuint MakeTexture(int width, int height, const unsigned char* rgba) {
   GLuint t = 0;
   glGenTextures(1, &t);
@@ -51,20 +47,19 @@ GLuint MakeTexture(int width, int height, const unsigned char* rgba) {
 
 }  // namespace
 
-bool UiPass::Init(Font font, std::string& error) {
-  font_ = std::move(font);
+bool UiPass::Init(const Font& font, std::string& error) {
   program_ = BuildProgram(kVertex, kFragment, error);
   if (!program_) return false;
   screen_ = glGetUniformLocation(program_, "uScreen");
 
   // Plain colour comes from a white corner of the font's atlas, so plain images and text share
   // one texture and draw together.
-  std::vector<unsigned char> rgba(font_.Atlas().size() * 4, 255);
-  for (size_t i = 0; i < font_.Atlas().size(); ++i)
-    rgba[i * 4 + 3] = font_.Atlas()[i];
+  std::vector<unsigned char> rgba(font.Atlas().size() * 4, 255);
+  for (size_t i = 0; i < font.Atlas().size(); ++i)
+    rgba[i * 4 + 3] = font.Atlas()[i];
   constexpr size_t n = Font::kAtlasSize;
   for (size_t texel : {n * n - 1, n * n - 2, n * (n - 1) - 1, n * (n - 1) - 2}) {
-    if (font_.Atlas()[texel] != 0) {
+    if (font.Atlas()[texel] != 0) {
       error = "the font's atlas has no free corner for plain colour";
       return false;
     }
@@ -76,15 +71,15 @@ bool UiPass::Init(Font font, std::string& error) {
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  constexpr GLsizei stride = sizeof(Vertex);
+  constexpr GLsizei stride = sizeof(UiPacket::Vertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
+                        reinterpret_cast<const void*>(offsetof(UiPacket::Vertex, u)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(Vertex, r)));
+                        reinterpret_cast<const void*>(offsetof(UiPacket::Vertex, r)));
   glBindVertexArray(0);
   return glGetError() == GL_NO_ERROR || (error = "creating the interface buffers failed", false);
 }
@@ -99,9 +94,8 @@ UiPass::~UiPass() {
 }
 
 GLuint UiPass::TextureOf(const std::shared_ptr<Sprite>& sprite) {
-  if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
-      sprite->pixels.size() < static_cast<size_t>(sprite->width) * sprite->height * 4)
-    return fontTexture_;
+  // The frame holds `sprite`, so the entry's picture, when it is this one, lives on while it is
+  // compared; a picture since gone may have left its address to this one.
   SpriteTexture& entry = sprites_[sprite.get()];
   if (entry.texture && entry.sprite.lock() == sprite) return entry.texture;
   if (entry.texture) glDeleteTextures(1, &entry.texture);
@@ -110,120 +104,11 @@ GLuint UiPass::TextureOf(const std::shared_ptr<Sprite>& sprite) {
   return entry.texture;
 }
 
-void UiPass::Triangle(GLuint texture, const Vertex& a, const Vertex& b, const Vertex& c) {
-  if (batches_.empty() || batches_.back().texture != texture)
-    batches_.push_back({texture, static_cast<GLint>(vertices_.size()), 0});
-  vertices_.insert(vertices_.end(), {a, b, c});
-  batches_.back().count += 3;
-}
-
-void UiPass::DrawImage(Image& image) {
-  RectTransform* rect = image.rectTransform();
-  if (!rect) return;
-  Rect local = rect->LocalRect();
-  if (local.width <= 0 || local.height <= 0) return;
-  auto corners = rect->WorldCorners();  // lower-left, upper-left, upper-right, lower-right
-  const std::shared_ptr<Sprite>& sprite = image.ActiveSprite();
-  GLuint texture = TextureOf(sprite);
-  Color c = image.color;
-  outline_ = image.VisibleOutline();
-  if (outline_.size() < 3) return;
-  bool plain = texture == fontTexture_;
-  auto vertex = [&](Vector2 p) {
-    float u = (p.x - local.x) / local.width, v = (p.y - local.y) / local.height;
-    Vector3 s = corners[0] + (corners[3] - corners[0]) * u + (corners[1] - corners[0]) * v;
-    if (plain) return Vertex{s.x, s.y, kPlainUv, kPlainUv, c.r, c.g, c.b, c.a};
-    return Vertex{s.x, s.y, u, 1 - v, c.r, c.g, c.b, c.a};
-  };
-  Vertex first = vertex(outline_[0]);
-  for (size_t i = 1; i + 1 < outline_.size(); ++i)
-    Triangle(texture, first, vertex(outline_[i]), vertex(outline_[i + 1]));
-}
-
-void UiPass::DrawText(std::string_view text, Rect rect, float pixels, TextAnchor anchor,
-                      Color color) {
-  if (text.empty() || pixels <= 0) return;
-  int a = static_cast<int>(anchor);
-  int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
-  int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-  float lineHeight = font_.LineHeight(pixels);
-  float blockHeight = lineHeight * static_cast<float>(lines);
-  // Rows from the rectangle's top, in pixels down from it.
-  float top = row == 0 ? 0 : row == 1 ? (rect.height - blockHeight) / 2 : rect.height - blockHeight;
-  float rectTop = rect.y + rect.height;
-  size_t start = 0;
-  for (int line = 0; line < lines; ++line) {
-    size_t end = text.find('\n', start);
-    std::string_view one =
-        text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
-    float width = font_.LineWidth(one, pixels);
-    float left = column == 0 ? 0 : column == 1 ? (rect.width - width) / 2 : rect.width - width;
-    glyphs_.clear();
-    font_.Layout(one, pixels, {0, 0}, glyphs_);
-    float lineTop = top + lineHeight * static_cast<float>(line);
-    for (const GlyphQuad& g : glyphs_) {
-      float x0 = rect.x + left + g.min.x, x1 = rect.x + left + g.max.x;
-      float y0 = rectTop - lineTop - g.min.y, y1 = rectTop - lineTop - g.max.y;
-      Vertex tl{x0, y0, g.uvMin.x, g.uvMin.y, color.r, color.g, color.b, color.a};
-      Vertex tr{x1, y0, g.uvMax.x, g.uvMin.y, color.r, color.g, color.b, color.a};
-      Vertex br{x1, y1, g.uvMax.x, g.uvMax.y, color.r, color.g, color.b, color.a};
-      Vertex bl{x0, y1, g.uvMin.x, g.uvMax.y, color.r, color.g, color.b, color.a};
-      Triangle(fontTexture_, tl, tr, br);
-      Triangle(fontTexture_, tl, br, bl);
-    }
-    start = end + 1;
-  }
-}
-
-void UiPass::DrawBox(Rect rect, Color c) {
-  if (c.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
-  auto corner = [&](float x, float y) {
-    return Vertex{x, y, kPlainUv, kPlainUv, c.r, c.g, c.b, c.a};
-  };
-  const float x0 = rect.x, x1 = rect.x + rect.width, y0 = rect.y, y1 = rect.y + rect.height;
-  Triangle(fontTexture_, corner(x0, y0), corner(x1, y0), corner(x1, y1));
-  Triangle(fontTexture_, corner(x0, y0), corner(x1, y1), corner(x0, y1));
-}
-
-void UiPass::Flush() {
-  if (vertices_.empty()) return;
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  size_t bytes = vertices_.size() * sizeof(Vertex);
-  capacity_ = std::max(capacity_, bytes);
-  // A fresh buffer each frame, so the upload does not wait for the previous frame's drawing.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-  for (const Batch& b : batches_) {
-    glBindTexture(GL_TEXTURE_2D, b.texture);
-    glDrawArrays(GL_TRIANGLES, b.first, b.count);
-  }
-}
-
-void UiPass::Draw(int width, int height) {
-  vertices_.clear();
-  batches_.clear();
-  engine::UiSystem& ui = engine::UiSystem::Get();
-  ui.ForEachGraphic([&](Graphic& g) {
-    if (auto* image = dynamic_cast<Image*>(&g)) {
-      DrawImage(*image);
-    } else if (auto* text = dynamic_cast<Text*>(&g)) {
-      RectTransform* rect = text->rectTransform();
-      if (!rect) return;
-      Rect screen = rect->ScreenRect();
-      Rect local = rect->LocalRect();
-      float scale = local.width > 0 ? screen.width / local.width : 1;
-      DrawText(text->text, screen, static_cast<float>(text->fontSize) * scale, text->alignment,
-               text->color);
-    }
-  });
-  for (const engine::GuiLabel& label : ui.Labels()) {
-    Rect r = {label.rect.x, static_cast<float>(height) - label.rect.y - label.rect.height,
-              label.rect.width, label.rect.height};
-    DrawBox(r, label.style.background);
-    DrawText(label.text, r, static_cast<float>(label.style.fontSize), label.style.alignment,
-             label.style.color);
-  }
-  if (vertices_.empty()) return;
+void UiPass::Draw(const UiPacket& frame, int width, int height) {
+  if (frame.vertices.empty()) return;
+  pictures_.clear();
+  for (const std::shared_ptr<Sprite>& sprite : frame.sprites)
+    pictures_.push_back(TextureOf(sprite));
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
@@ -232,7 +117,18 @@ void UiPass::Draw(int width, int height) {
   glUniform2f(screen_, static_cast<float>(width), static_cast<float>(height));
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
-  Flush();
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  size_t bytes = frame.vertices.size() * sizeof(UiPacket::Vertex);
+  capacity_ = std::max(capacity_, bytes);
+  // A fresh buffer each frame, so the upload does not wait for the previous frame's drawing.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.vertices.data());
+  for (const UiPacket::Batch& b : frame.batches) {
+    glBindTexture(GL_TEXTURE_2D, b.picture == UiPacket::kFont
+                                     ? fontTexture_
+                                     : pictures_[static_cast<size_t>(b.picture)]);
+    glDrawArrays(GL_TRIANGLES, b.first, b.count);
+  }
   glBindVertexArray(0);
 }
 

@@ -93,7 +93,7 @@ void Fill(GLenum target, std::span<const T> data) {
 
 }  // namespace
 
-bool WorldPass::Init(std::string& error) {
+bool WorldPass::Init(const MeshSet& meshes, std::string& error) {
   program_ = BuildProgram(kVertex, kFragment, error);
   if (!program_) return false;
   viewProj_ = glGetUniformLocation(program_, "uViewProj");
@@ -108,7 +108,7 @@ bool WorldPass::Init(std::string& error) {
   glGenBuffers(1, &meshEbo_);
   glGenBuffers(1, &instanceVbo_);
   glBindVertexArray(vao_);
-  const MeshSet& meshes = frame_.Meshes();
+  ranges_.assign(meshes.Ranges().begin(), meshes.Ranges().end());
   glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
   Fill(GL_ARRAY_BUFFER, meshes.Vertices());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshEbo_);
@@ -137,16 +137,15 @@ WorldPass::~WorldPass() {
   glDeleteProgram(program_);
 }
 
-void WorldPass::Upload() {
-  std::span<const InstanceRecord> records = frame_.Batch().Records();
-  size_t bytes = records.size() * sizeof(InstanceRecord);
+void WorldPass::Upload(const WorldPacket& frame) {
+  size_t bytes = frame.UploadBytes();
   // Fresh storage each frame, so this frame's upload does not wait for the previous frame's
   // drawing.
   instanceCapacity_ = std::max(instanceCapacity_, bytes);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
                GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), records.data());
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.records.data());
 }
 
 void WorldPass::PointInstances(size_t first) {
@@ -157,19 +156,17 @@ void WorldPass::PointInstances(size_t first) {
                           Offset(bytes + a.offset));
 }
 
-void WorldPass::Draw(int width, int height) {
-  bool seen = frame_.Build(height);
-  const Lighting& light = frame_.Light();
+void WorldPass::Draw(const WorldPacket& frame, int width, int height) {
+  const Lighting& light = frame.light;
   glViewport(0, 0, width, height);
   glClearColor(light.sky.r, light.sky.g, light.sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  std::span<const InstanceBatch::Draw> draws = frame_.Batch().Draws();
-  if (!seen || draws.empty()) return;
+  if (!frame.seen || frame.draws.empty()) return;
 
   Vector3 sunDir = light.sunDirection.Normalized();
-  Vector3 eye = frame_.Eye();
+  Vector3 eye = frame.eye;
   glUseProgram(program_);
-  glUniformMatrix4fv(viewProj_, 1, GL_FALSE, frame_.ViewProjection().m);
+  glUniformMatrix4fv(viewProj_, 1, GL_FALSE, frame.viewProj.m);
   glUniform3f(eye_, eye.x, eye.y, eye.z);
   glUniform3f(sunDir_, sunDir.x, sunDir.y, sunDir.z);
   SetColor(sun_, light.sun);
@@ -177,7 +174,7 @@ void WorldPass::Draw(int width, int height) {
   SetColor(fog_, light.fog);
   glUniform1f(fogDensity_, light.fogDensity);
   glBindVertexArray(vao_);
-  Upload();
+  Upload(frame);
 
   // The world is left-handed and its projection keeps it so: a triangle that turns along its
   // outward normal by the right-hand rule (as every unit mesh's does) is clockwise on screen
@@ -190,8 +187,7 @@ void WorldPass::Draw(int width, int height) {
   glDepthMask(GL_TRUE);
   if (baseInstance_) PointInstances(0);
   bool blending = false;
-  std::span<const MeshSet::Range> ranges = frame_.Meshes().Ranges();
-  for (const InstanceBatch::Draw& draw : draws) {
+  for (const InstanceBatch::Draw& draw : frame.draws) {
     if (draw.blended && !blending) {
       blending = true;
       glEnable(GL_BLEND);
@@ -199,7 +195,7 @@ void WorldPass::Draw(int width, int height) {
       glDepthMask(GL_FALSE);
     }
     glFrontFace(draw.mirrored ? GL_CCW : GL_CW);
-    const MeshSet::Range& range = ranges[static_cast<size_t>(draw.slot)];
+    const MeshSet::Range& range = ranges_[static_cast<size_t>(draw.slot)];
     auto indices = static_cast<GLsizei>(range.indexCount);
     const void* firstIndex = Offset(range.firstIndex * sizeof(unsigned));
     auto count = static_cast<GLsizei>(draw.count);

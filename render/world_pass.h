@@ -1,12 +1,13 @@
 #pragma once
-// Draws the world from the main camera: the instances of the scene's renderers that the camera
-// can see, in one shader (sun, ambient light and exponential fog), opaque ones first, then
-// blended ones and blob shadows. The unit meshes are uploaded once, when the pass is built; each
-// frame hands the driver only the instances, one instanced draw per mesh level. Main thread,
-// with the window's context current.
+// Draws a world frame (WorldFrame) in one shader (sun, ambient light and exponential fog), opaque
+// instances first, then blended ones and blob shadows. The unit meshes are uploaded once, when the
+// pass is built; each frame hands the driver only the instances, one instanced draw per mesh
+// level. Reads nothing of the scene; on the thread that holds the window's context (the render
+// thread, once the window is attached).
 #include <epoxy/gl.h>
 
 #include <string>
+#include <vector>
 
 #include "render/world_frame.h"
 
@@ -14,16 +15,17 @@ namespace kl::render {
 
 class WorldPass {
  public:
-  // Builds the shader and the buffers. Returns false with the reason in `error`.
-  bool Init(std::string& error);
+  // Builds the shader and the buffers, with the unit meshes of `meshes` (the set the frames'
+  // draws name by slot). Returns false with the reason in `error`.
+  bool Init(const MeshSet& meshes, std::string& error);
   ~WorldPass();
 
-  // Clears the frame to the sky colour and draws the world seen by Camera::Main() into a
-  // viewport of `width` x `height` pixels (only the sky without a main camera).
-  void Draw(int width, int height);
+  // Clears the frame to the sky colour and draws `frame` into a viewport of `width` x `height`
+  // pixels (only the sky when it has no camera).
+  void Draw(const WorldPacket& frame, int width, int height);
 
  private:
-  void Upload();
+  void Upload(const WorldPacket& frame);
   // Points the per-instance attributes at the records from `first` on.
   void PointInstances(size_t first);
 
@@ -36,7 +38,7 @@ class WorldPass {
   // most 3.3 drivers have): then the instance attributes are pointed once a frame, rather than
   // again for each draw, which the software renderer answers by checking its vertex state anew.
   bool baseInstance_ = false;
-  WorldFrame frame_;
+  std::vector<MeshSet::Range> ranges_;  // where each slot's triangles lie in the mesh buffers
 };
 
 }  // namespace kl::render

@@ -29,6 +29,11 @@ void RunStats::RenderDone(Clock::duration drawn, Clock::duration issued) {
   issued_ += issued;
 }
 
+void RunStats::RenderThreadDone(Clock::duration spent, long long frames) {
+  renderThreadFrames_ += frames;
+  renderThread_ += spent;
+}
+
 void RunStats::FrameShown(Clock::time_point at) {
   if (shown_) return;
   shown_ = true;
@@ -46,6 +51,11 @@ void RunStats::Print(std::ostream& out, double gameSeconds) const {
     auto frames = static_cast<double>(renderFrames_);
     out << "render_ms_mean: " << Milliseconds(drawn_) / frames << '\n';
     out << "render_cpu_ms_mean: " << Milliseconds(issued_) / frames << '\n';
+    out << "render_thread_ms_mean: "
+        << (renderThreadFrames_
+                ? Milliseconds(renderThread_) / static_cast<double>(renderThreadFrames_)
+                : 0)
+        << '\n';
   }
   out << "speedup: " << (frames_ && wall > 0 ? gameSeconds / wall : 0) << '\n';
   Clock::time_point started = shown_ ? firstShown_ : firstEnded_;

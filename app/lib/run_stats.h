@@ -12,17 +12,19 @@ class RunStats {
   // Records one frame that took `spent` of wall time inside the world's frame (logic, physics,
   // animation). The first frame also ends the start-up period.
   void FrameDone(Clock::time_point began, Clock::duration spent);
-  // Records the time one windowed frame spent drawing: `drawn` the whole step including showing
-  // the frame, `issued` the game's own part of it (reading the scene, building and uploading
-  // what is drawn, issuing the drawing commands), without the buffer swap or any wait for the
-  // drawing to finish. Both are kept out of FrameDone's `spent`.
+  // Records the time one windowed frame spent drawing on the game thread: `drawn` the whole step
+  // including the wait for the render thread to finish the frame before, `issued` the game
+  // thread's own part of it (reading the scene, building what is drawn, handing it over). Both
+  // are kept out of FrameDone's `spent`.
   void RenderDone(Clock::duration drawn, Clock::duration issued);
+  // Records the render thread's time for `frames` frames it drew and showed.
+  void RenderThreadDone(Clock::duration spent, long long frames);
   // A windowed frame was shown at `at`: the first one shown ends the start-up period instead,
   // since a window's start-up lasts until there is something to see.
   void FrameShown(Clock::time_point at);
 
-  // Prints "frames: N", "frame_ms_mean: X", "render_ms_mean: X" and
-  // "render_cpu_ms_mean: X" (windowed runs only), "speedup: X"
+  // Prints "frames: N", "frame_ms_mean: X", "render_ms_mean: X", "render_cpu_ms_mean: X" and
+  // "render_thread_ms_mean: X" (windowed runs only), "speedup: X"
   // (game seconds per wall second since the first frame began), "startup_ms: X" (process start to
   // the end of the first frame, or to its showing in a window) and "peak_rss_mb: X", one a line.
   // `gameSeconds`: game time the run covered.
@@ -34,6 +36,8 @@ class RunStats {
   long long renderFrames_ = 0;
   Clock::duration drawn_{};
   Clock::duration issued_{};
+  long long renderThreadFrames_ = 0;
+  Clock::duration renderThread_{};
   Clock::time_point firstBegan_{};
   Clock::time_point firstEnded_{};
   Clock::time_point firstShown_{};

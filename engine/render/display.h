@@ -3,7 +3,9 @@
 // frame back as a picture and the time spent drawing. The window and its drawing live in render/,
 // which registers a way to open one at start-up; builds without render/ have none, and then the
 // game runs headless. A window opens on a thread of its own while the game loads (most of a
-// window's start-up is its driver loading); everything else is on the main thread.
+// window's start-up is its driver loading). Once attached, the window's drawing context belongs
+// to a render thread of the window's own, which submits the frames the game thread builds;
+// everything here is called on the game thread (the one that runs the frames).
 #include <chrono>
 #include <future>
 #include <memory>
@@ -16,7 +18,7 @@ namespace kl::engine {
 
 // What the window's keys, game pad and focus drive besides the engine's own input (the
 // application binds them to the on-screen controls). Called by the window while it takes its
-// events; main thread, between frames.
+// events; game thread, between frames.
 class DeviceControls {
  public:
   virtual ~DeviceControls() = default;
@@ -35,28 +37,33 @@ class DeviceControls {
 class Display {
  public:
   virtual ~Display() = default;
-  // Makes the opened window the calling thread's: its drawing context, its drawable size as the
-  // screen's, and a log line naming what draws it. Called once, on the thread that runs the
-  // frames, before anything else.
+  // Makes the opened window the calling thread's: starts its render thread, which holds its
+  // drawing context from then on, takes its drawable size as the screen's and logs a line
+  // naming what draws it. Called once, on the thread that runs the frames, before anything else.
   virtual void Attach() = 0;
   // Takes the window's pending events into the engine (pointer, keys, pad, resize, focus).
   // Returns false once the window has been closed.
   virtual bool PumpEvents() = 0;
-  // Draws the last world frame as its drawing step would have, for a frame that ran before the
-  // window was attached.
+  // Builds the drawing of the last world frame as its drawing step would have, for a frame that
+  // ran before the window was attached.
   virtual void DrawMissedFrame() = 0;
-  // Shows the frame the last world frame drew.
+  // Shows the frame the last world frame drew: hands its drawing to the render thread, once that
+  // has finished the frame before, and returns without waiting for it.
   virtual void Present() = 0;
-  // Writes the last drawn frame to `path` as a PNG. Returns an empty text on success, else why
-  // it could not be written.
+  // Writes the last drawn frame to `path` as a PNG (after the frame in flight is drawn). Returns
+  // an empty text on success, else why it could not be written.
   virtual std::string SaveScreenshot(const std::string& path) = 0;
-  // Wall time spent drawing, in two parts.
+  // Wall time spent drawing.
   struct DrawTime {
-    // The game's own drawing: reading the scene, building and uploading what is drawn and
-    // issuing the drawing commands, without showing the frame or waiting for it to be drawn.
+    // The game thread's own drawing: reading the scene, building what is drawn and handing it to
+    // the render thread, without waiting for the render thread.
     std::chrono::steady_clock::duration issued{};
-    // Showing the frame (the buffer swap, with any wait for the drawing to finish).
+    // The game thread's wait for the render thread to finish the frame before.
     std::chrono::steady_clock::duration presented{};
+    // The render thread's: uploading and submitting `renderedFrames` frames and showing them
+    // (the buffer swap).
+    std::chrono::steady_clock::duration rendered{};
+    long long renderedFrames = 0;
   };
   // The drawing time since the previous call (zero when nothing was drawn or shown).
   virtual DrawTime TakeDrawTime() = 0;
@@ -64,7 +71,7 @@ class Display {
 
 // Opens a window of `width` x `height` pixels whose keys, pad and focus also drive `controls`
 // (which must outlive it), or returns nullptr with the reason in `error`. Runs on a thread of its
-// own while the main thread loads the game, so it touches nothing of the engine's; it leaves the
+// own while the game thread loads the game, so it touches nothing of the engine's; it leaves the
 // window's drawing context free for Display::Attach.
 using DisplayOpener = std::unique_ptr<Display> (*)(DeviceControls& controls, int width, int height,
                                                    std::string& error);
@@ -100,7 +107,7 @@ void SetCurrentDeviceControls(DeviceControls* controls);
 
 // A device key or pad button went down or up, from the window's events or a script's `key`: the
 // engine's input takes it at the next frame's input step, and `controls` (unless null) hears of
-// it at once. Main thread, between frames.
+// it at once. Game thread, between frames.
 void QueueDeviceKey(DeviceControls* controls, KeyCode key, bool down);
 
 }  // namespace kl::engine

@@ -169,8 +169,8 @@ TEST_F(WindowedGame, AFullScreenAdCoversTheWholeWindowUntilItCloses) {
   EXPECT_LT(paper(q), 0.1);
 }
 
-// --stats of a windowed run tells the whole drawing step and, within it, the game's own share
-// of it before the frame is shown.
+// --stats of a windowed run tells the game thread's drawing and, within it, its own share before
+// waiting for the render thread, and the render thread's own time.
 TEST_F(WindowedGame, StatsTellTheDrawingTimeAndTheGamesOwnShareOfIt) {
   fs::path out = dir_ / "stats.txt";
   ASSERT_EQ(
@@ -189,6 +189,8 @@ TEST_F(WindowedGame, StatsTellTheDrawingTimeAndTheGamesOwnShareOfIt) {
   ASSERT_TRUE(figures.contains("render_cpu_ms_mean:"));
   EXPECT_GT(figures["render_cpu_ms_mean:"], 0);
   EXPECT_LE(figures["render_cpu_ms_mean:"], figures["render_ms_mean:"]);
+  ASSERT_TRUE(figures.contains("render_thread_ms_mean:"));
+  EXPECT_GT(figures["render_thread_ms_mean:"], 0);
 }
 
 // A script's keys in the window play the fight through the bindings, as the keyboard's do: the

@@ -52,6 +52,7 @@ std::optional<int> RunWindowed(const TakeDisplay& takeDisplay, engine::Runtime& 
     stats.FrameShown(RunStats::Clock::now());
     engine::Display::DrawTime drawn = display.TakeDrawTime();
     stats.RenderDone(drawn.issued + drawn.presented, drawn.issued);
+    stats.RenderThreadDone(drawn.rendered, drawn.renderedFrames);
     return drawn;
   };
 

@@ -1,0 +1,125 @@
+#include "render/ui_frame.h"
+
+#include <algorithm>
+
+#include "engine/ui/ui_system.h"
+
+namespace kl::render {
+
+int UiFrame::PictureOf(const std::shared_ptr<Sprite>& sprite) {
+  if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
+      sprite->pixels.size() < static_cast<size_t>(sprite->width) * sprite->height * 4)
+    return UiPacket::kFont;
+  std::vector<std::shared_ptr<Sprite>>& sprites = out_->sprites;
+  auto it = std::find(sprites.begin(), sprites.end(), sprite);
+  if (it == sprites.end()) it = sprites.insert(sprites.end(), sprite);
+  return static_cast<int>(it - sprites.begin());
+}
+
+void UiFrame::Triangle(int picture, const UiPacket::Vertex& a, const UiPacket::Vertex& b,
+                       const UiPacket::Vertex& c) {
+  std::vector<UiPacket::Batch>& batches = out_->batches;
+  std::vector<UiPacket::Vertex>& vertices = out_->vertices;
+  if (batches.empty() || batches.back().picture != picture)
+    batches.push_back({picture, static_cast<int>(vertices.size()), 0});
+  vertices.insert(vertices.end(), {a, b, c});
+  batches.back().count += 3;
+}
+
+void UiFrame::DrawImage(Image& image) {
+  RectTransform* rect = image.rectTransform();
+  if (!rect) return;
+  Rect local = rect->LocalRect();
+  if (local.width <= 0 || local.height <= 0) return;
+  auto corners = rect->WorldCorners();  // lower-left, upper-left, upper-right, lower-right
+  int picture = PictureOf(image.ActiveSprite());
+  Color c = image.color;
+  outline_ = image.VisibleOutline();
+  if (outline_.size() < 3) return;
+  bool plain = picture == UiPacket::kFont;
+  auto vertex = [&](Vector2 p) {
+    float u = (p.x - local.x) / local.width, v = (p.y - local.y) / local.height;
+    Vector3 s = corners[0] + (corners[3] - corners[0]) * u + (corners[1] - corners[0]) * v;
+    if (plain) return UiPacket::Vertex{s.x, s.y, kPlainUv, kPlainUv, c.r, c.g, c.b, c.a};
+    return UiPacket::Vertex{s.x, s.y, u, 1 - v, c.r, c.g, c.b, c.a};
+  };
+  UiPacket::Vertex first = vertex(outline_[0]);
+  for (size_t i = 1; i + 1 < outline_.size(); ++i)
+    Triangle(picture, first, vertex(outline_[i]), vertex(outline_[i + 1]));
+}
+
+void UiFrame::DrawText(std::string_view text, Rect rect, float pixels, TextAnchor anchor,
+                       Color color) {
+  if (text.empty() || pixels <= 0) return;
+  int a = static_cast<int>(anchor);
+  int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+  int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  float lineHeight = font_.LineHeight(pixels);
+  float blockHeight = lineHeight * static_cast<float>(lines);
+  // Rows from the rectangle's top, in pixels down from it.
+  float top = row == 0 ? 0 : row == 1 ? (rect.height - blockHeight) / 2 : rect.height - blockHeight;
+  float rectTop = rect.y + rect.height;
+  size_t start = 0;
+  for (int line = 0; line < lines; ++line) {
+    size_t end = text.find('\n', start);
+    std::string_view one =
+        text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+    float width = font_.LineWidth(one, pixels);
+    float left = column == 0 ? 0 : column == 1 ? (rect.width - width) / 2 : rect.width - width;
+    glyphs_.clear();
+    font_.Layout(one, pixels, {0, 0}, glyphs_);
+    float lineTop = top + lineHeight * static_cast<float>(line);
+    for (const GlyphQuad& g : glyphs_) {
+      float x0 = rect.x + left + g.min.x, x1 = rect.x + left + g.max.x;
+      float y0 = rectTop - lineTop - g.min.y, y1 = rectTop - lineTop - g.max.y;
+      UiPacket::Vertex tl{x0, y0, g.uvMin.x, g.uvMin.y, color.r, color.g, color.b, color.a};
+      UiPacket::Vertex tr{x1, y0, g.uvMax.x, g.uvMin.y, color.r, color.g, color.b, color.a};
+      UiPacket::Vertex br{x1, y1, g.uvMax.x, g.uvMax.y, color.r, color.g, color.b, color.a};
+      UiPacket::Vertex bl{x0, y1, g.uvMin.x, g.uvMax.y, color.r, color.g, color.b, color.a};
+      Triangle(UiPacket::kFont, tl, tr, br);
+      Triangle(UiPacket::kFont, tl, br, bl);
+    }
+    start = end + 1;
+  }
+}
+
+void UiFrame::DrawBox(Rect rect, Color c) {
+  if (c.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
+  auto corner = [&](float x, float y) {
+    return UiPacket::Vertex{x, y, kPlainUv, kPlainUv, c.r, c.g, c.b, c.a};
+  };
+  const float x0 = rect.x, x1 = rect.x + rect.width, y0 = rect.y, y1 = rect.y + rect.height;
+  Triangle(UiPacket::kFont, corner(x0, y0), corner(x1, y0), corner(x1, y1));
+  Triangle(UiPacket::kFont, corner(x0, y0), corner(x1, y1), corner(x0, y1));
+}
+
+void UiFrame::Build(int height, UiPacket& out) {
+  out_ = &out;
+  out.vertices.clear();
+  out.batches.clear();
+  out.sprites.clear();
+  engine::UiSystem& ui = engine::UiSystem::Get();
+  ui.ForEachGraphic([&](Graphic& g) {
+    if (auto* image = dynamic_cast<Image*>(&g)) {
+      DrawImage(*image);
+    } else if (auto* text = dynamic_cast<Text*>(&g)) {
+      RectTransform* rect = text->rectTransform();
+      if (!rect) return;
+      Rect screen = rect->ScreenRect();
+      Rect local = rect->LocalRect();
+      float scale = local.width > 0 ? screen.width / local.width : 1;
+      DrawText(text->text, screen, static_cast<float>(text->fontSize) * scale, text->alignment,
+               text->color);
+    }
+  });
+  for (const engine::GuiLabel& label : ui.Labels()) {
+    Rect r = {label.rect.x, static_cast<float>(height) - label.rect.y - label.rect.height,
+              label.rect.width, label.rect.height};
+    DrawBox(r, label.style.background);
+    DrawText(label.text, r, static_cast<float>(label.style.fontSize), label.style.alignment,
+             label.style.color);
+  }
+  out_ = nullptr;
+}
+
+}  // namespace kl::render

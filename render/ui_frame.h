@@ -1,0 +1,66 @@
+#pragma once
+// What the interface pass draws in one frame, worked out on the CPU: the canvases in draw order
+// with their images (colour, pictures, fill amounts) and text, then the frame's immediate-mode
+// labels, as batched triangles in screen pixels. Reads the scene only, needs no OpenGL; game
+// thread, in the frame's drawing step.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/picture.h"
+#include "platform/ui.h"
+#include "render/font.h"
+
+namespace kl::render {
+
+// One frame of the interface as the interface pass draws it; it reads nothing else of the scene.
+struct UiPacket {
+  struct Vertex {
+    float x, y, u, v, r, g, b, a;
+  };
+  // `count` vertices from `first`, drawn with the picture sprites[picture], or with the font's
+  // atlas when `picture` is kFont.
+  struct Batch {
+    int picture;
+    int first;
+    int count;
+  };
+  static constexpr int kFont = -1;
+
+  std::vector<Vertex> vertices;
+  std::vector<Batch> batches;
+  // The pictures the batches draw, each once and whole (its pixels cover its size), kept alive
+  // until the packet is built again.
+  std::vector<std::shared_ptr<Sprite>> sprites;
+};
+
+class UiFrame {
+ public:
+  // The UV of the atlas's plain white corner (Font::kAtlasSize texels a side): filtering there
+  // sees only white.
+  static constexpr float kPlainUv = 1.0f - 1.0f / Font::kAtlasSize;
+
+  // Lays text out with `font`, which is baked already (Font::Load).
+  explicit UiFrame(Font font) : font_(std::move(font)) {}
+  const Font& font() const { return font_; }
+
+  // Reads the interface of the current world for a screen `height` pixels high into `out`,
+  // whose memory it reuses.
+  void Build(int height, UiPacket& out);
+
+ private:
+  void DrawImage(Image& image);
+  void DrawText(std::string_view text, Rect rect, float pixels, TextAnchor anchor, Color color);
+  void DrawBox(Rect rect, Color color);
+  void Triangle(int picture, const UiPacket::Vertex& a, const UiPacket::Vertex& b,
+                const UiPacket::Vertex& c);
+  // The packet's index of `sprite`'s picture, or UiPacket::kFont when it has no whole picture.
+  int PictureOf(const std::shared_ptr<Sprite>& sprite);
+
+  Font font_;
+  UiPacket* out_ = nullptr;  // while building
+  std::vector<GlyphQuad> glyphs_;
+  std::vector<Vector2> outline_;
+};
+
+}  // namespace kl::render
