@@ -42,7 +42,6 @@ class UiFrame {
 
   // Lays text out with `font`, which is baked already (Font::Load).
   explicit UiFrame(Font font) : font_(std::move(font)) {}
-  const Font& font() const { return font_; }
 
   // Reads the interface of the current world for a screen `height` pixels high into `out`,
   // whose memory it reuses.
