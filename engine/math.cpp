@@ -51,13 +51,6 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   return (qy * qx * qz).Normalized();
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-  // v' = v + 2w (q x v) + 2 q x (q x v)
-  Vector3 q(x, y, z);
-  Vector3 t = Vector3::Cross(q, v) * 2.0f;
-  return v + t * w + Vector3::Cross(q, t);
-}
-
 static float Wrap360(float deg) {
   float r = std::fmod(deg, 360.0f);
   if (r < 0) r += 360.0f;

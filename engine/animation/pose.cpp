@@ -1,4 +1,5 @@
 // Articulated poses: their fields as files name them, blending, and solving joint positions.
+#include <cmath>
 #include <iterator>
 
 #include "platform/animation.h"
@@ -21,16 +22,31 @@ constexpr JointField kJoints[] = {
     {"lowerLegR", &ArticulatedPose::lowerLegR}, {"root", &ArticulatedPose::root},
 };
 
+// A turn of `deg` about one of the unit axes: AngleAxis without normalising an axis that is
+// already unit length (the same values, for a fraction of the work; posing is per unit per frame).
+struct AxisTurn {
+  float s, c;
+  explicit AxisTurn(float deg) {
+    const float half = deg * kDeg2Rad * 0.5f;
+    s = std::sin(half);
+    c = std::cos(half);
+  }
+};
+
 // The rotation of one part relative to its parent. Limbs rest pointing down (-Y) and have a
 // `side` (+1 on the figure's right, -1 on its left); head, torso and hips point up (+Y), side 0.
 // (About +X a positive angle takes +Y towards +Z; about +Z it takes +Y towards -X and -Y
 // towards +X; about +Y it takes +Z towards +X.)
+// It is pitch (about X) * roll (about Z) * twist (about Y), multiplied out with the terms that
+// are zero left out.
 Quaternion PartRotation(Vector3 deg, float side) {
-  bool limb = side != 0.0f;
-  Quaternion pitch = Quaternion::AngleAxis(limb ? -deg.x : deg.x, Vector3::Right());
-  Quaternion roll = Quaternion::AngleAxis(limb ? deg.z * side : -deg.z, Vector3::Forward());
-  Quaternion twist = Quaternion::AngleAxis(deg.y, Vector3::Up());
-  return pitch * roll * twist;
+  const bool limb = side != 0.0f;
+  const AxisTurn pitch(limb ? -deg.x : deg.x);
+  const AxisTurn roll(limb ? deg.z * side : -deg.z);
+  const AxisTurn twist(deg.y);
+  const Quaternion a{pitch.s * roll.c, -(pitch.s * roll.s), pitch.c * roll.s, pitch.c * roll.c};
+  return {a.x * twist.c - a.z * twist.s, a.w * twist.s + a.y * twist.c,
+          a.z * twist.c + a.x * twist.s, a.w * twist.c - a.y * twist.s};
 }
 
 struct Limb {
@@ -74,7 +90,8 @@ PoseSkeleton SolvePose(const ArticulatedPose& pose, const FigureProportions& siz
   PoseSkeleton s;
   float hipHeight = size.thigh + size.shin;
   s.pelvis = Vector3(0, hipHeight, 0) + pose.root;
-  Quaternion body = Quaternion::AngleAxis(pose.lean, Vector3::Right()) * PartRotation(pose.hips, 0);
+  const AxisTurn lean(pose.lean);
+  Quaternion body = Quaternion{lean.s, 0, 0, lean.c} * PartRotation(pose.hips, 0);
   Quaternion chest = body * PartRotation(pose.torso, 0);
   s.neck = s.pelvis + chest * Vector3(0, size.torso, 0);
   Quaternion head = chest * PartRotation(pose.head, 0);
