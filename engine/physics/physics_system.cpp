@@ -59,10 +59,21 @@ int Mask(int layer) {
   return static_cast<int>(Settings().collides[static_cast<size_t>(ValidLayer(layer))]);
 }
 
+// Bullet keeps contact manifolds and collision algorithms in pools it writes through when it
+// makes them: 4096 of each by default, 4.4 MB touched page by page before the first scene loads
+// (a fifth of a headless start). A street holds far fewer pairs at once; beyond the pool Bullet
+// takes each one from the heap, with the same results.
+btDefaultCollisionConstructionInfo CollisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 }  // namespace
 
 PhysicsSystem::PhysicsSystem()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(CollisionPools())),
       filter_(std::make_unique<PairFilter>()) {
   gravity_ = Settings().gravity;
   MakeWorld();
