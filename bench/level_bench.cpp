@@ -12,6 +12,11 @@
 // cold_frame_us, warm_frame_us and cold_ratio (cold / warm: what a window's logic frame costs
 // against a headless one on the same work).
 //
+// BM_ArenaAfterIdleGap is the 20-enemy frame after the thread has spun for gap_us touching
+// nothing, as a window's game thread waits while a frame is drawn: frame_us against the gap. The
+// spinning core keeps its own caches; what the frame loses over the gap is what the rest of the
+// machine pushed out of the caches it shares meanwhile.
+//
 // BM_ArenaAgainstBareBullet holds the 20-enemy frame against a bare Bullet world with the same
 // bodies, where the units stand after the warm-up, stepping as often (50 Hz under 60 Hz frames)
 // and each body walking and casting one ray a frame, both in one loop: arena_ratio is ours /
@@ -133,6 +138,31 @@ void BM_ArenaColdCaches(benchmark::State& state) {
   state.counters["cold_ratio"] = coldNs / warmNs;
 }
 BENCHMARK(BM_ArenaColdCaches)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ArenaAfterIdleGap(benchmark::State& state) {
+  kl::test::TestWorld world;
+  StartArena(world, 20);
+  const double gapNs = static_cast<double>(state.range(0)) * 1000.0;
+  double frameNs = 0;
+  for (auto _ : state) {
+    const Clock::time_point gapBegan = Clock::now();
+    while (NsSince(gapBegan) < gapNs) {
+    }
+    const Clock::time_point began = Clock::now();
+    world.Frames(1);
+    frameNs += NsSince(began);
+  }
+  state.counters["frame_us"] = frameNs / static_cast<double>(state.iterations()) / 1000.0;
+}
+BENCHMARK(BM_ArenaAfterIdleGap)
+    ->ArgName("gap_us")
+    ->Arg(0)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 // The hero's and the enemies' bodies.
 std::vector<kl::Rigidbody*> Bodies() {
