@@ -12,21 +12,27 @@
 #include <thread>
 #include <utility>
 
+#include "render/cpu_clock.h"
+
 namespace kl::render {
 
 template <typename Packet>
 class FrameHandover {
  public:
   using Clock = std::chrono::steady_clock;
-  // The render thread's time spent drawing handed frames, and how many it drew.
+  // The render thread's time spent on handed frames (wall time, drawing and showing them), its
+  // processor time for drawing them and for showing them, and how many it drew.
   struct DrawTime {
     Clock::duration spent{};
+    std::chrono::nanoseconds drawCpu{};
+    std::chrono::nanoseconds showCpu{};
     long long frames = 0;
   };
 
-  // Starts the render thread, which calls `draw` for each packet handed over.
-  explicit FrameHandover(std::function<void(Packet&)> draw)
-      : draw_(std::move(draw)), thread_([this] { Serve(); }) {}
+  // Starts the render thread, which calls `draw` for each packet handed over and then `show`
+  // (when given).
+  explicit FrameHandover(std::function<void(Packet&)> draw, std::function<void()> show = {})
+      : draw_(std::move(draw)), show_(std::move(show)), thread_([this] { Serve(); }) {}
   // Waits for the frame in flight and ends the render thread.
   ~FrameHandover() {
     {
@@ -95,14 +101,22 @@ class FrameHandover {
       const Task task = task_;
       lock.unlock();
       const Clock::time_point began = Clock::now();
-      if (task == Task::Draw)
+      const std::chrono::nanoseconds cpuBegan = ThreadCpuTime();
+      std::chrono::nanoseconds cpuDrawn = cpuBegan;
+      if (task == Task::Draw) {
         draw_(Handed());
-      else
+        cpuDrawn = ThreadCpuTime();
+        if (show_) show_();
+      } else {
         (*job_)();
+      }
       const Clock::duration spent = Clock::now() - began;
+      const std::chrono::nanoseconds cpuEnded = ThreadCpuTime();
       lock.lock();
       if (task == Task::Draw) {
         drawn_.spent += spent;
+        drawn_.drawCpu += cpuDrawn - cpuBegan;
+        drawn_.showCpu += cpuEnded - cpuDrawn;
         ++drawn_.frames;
       }
       task_ = Task::None;
@@ -113,6 +127,7 @@ class FrameHandover {
   std::array<Packet, 2> packets_;
   int building_ = 0;  // game thread only; the render thread reads it while the game thread waits
   std::function<void(Packet&)> draw_;
+  std::function<void()> show_;
   const std::function<void()>* job_ = nullptr;
   std::mutex mutex_;
   std::condition_variable wake_;  // a task was posted, or the thread is to stop

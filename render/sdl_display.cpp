@@ -118,10 +118,8 @@ std::unique_ptr<engine::Display> SdlDisplay::Open(engine::DeviceControls& contro
 }
 
 void SdlDisplay::Attach() {
-  handover_ = std::make_unique<FrameHandover<Frame>>([this](Frame& frame) {
-    Submit(frame);
-    SDL_GL_SwapWindow(window_);
-  });
+  handover_ = std::make_unique<FrameHandover<Frame>>([this](Frame& frame) { Submit(frame); },
+                                                     [this] { SDL_GL_SwapWindow(window_); });
   handover_->Run([this] {
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(0);
@@ -268,6 +266,8 @@ engine::Display::DrawTime SdlDisplay::TakeDrawTime() {
   FrameHandover<Frame>::DrawTime rendered = handover_->TakeDrawTime();
   drawn.rendered = rendered.spent;
   drawn.renderedFrames = rendered.frames;
+  drawn.submitCpu = rendered.drawCpu;
+  drawn.swapCpu = rendered.showCpu;
   return drawn;
 }
 

@@ -2,6 +2,8 @@
 
 #include <sys/resource.h>
 
+#include "render/cpu_clock.h"
+
 namespace kl::app {
 
 namespace {
@@ -29,15 +31,21 @@ void RunStats::RenderDone(Clock::duration drawn, Clock::duration issued) {
   issued_ += issued;
 }
 
-void RunStats::RenderThreadDone(Clock::duration spent, long long frames) {
+void RunStats::RenderThreadDone(Clock::duration spent, std::chrono::nanoseconds submitCpu,
+                                std::chrono::nanoseconds swapCpu, long long frames) {
   renderThreadFrames_ += frames;
   renderThread_ += spent;
+  submitCpu_ += submitCpu;
+  swapCpu_ += swapCpu;
 }
 
 void RunStats::FrameShown(Clock::time_point at) {
+  ++shownFrames_;
   if (shown_) return;
   shown_ = true;
   firstShown_ = at;
+  processCpuAtShown_ = render::ProcessCpuTime();
+  threadCpuAtShown_ = render::ThreadCpuTime();
 }
 
 void RunStats::Print(std::ostream& out, double gameSeconds) const {
@@ -51,10 +59,17 @@ void RunStats::Print(std::ostream& out, double gameSeconds) const {
     auto frames = static_cast<double>(renderFrames_);
     out << "render_ms_mean: " << Milliseconds(drawn_) / frames << '\n';
     out << "render_cpu_ms_mean: " << Milliseconds(issued_) / frames << '\n';
-    out << "render_thread_ms_mean: "
-        << (renderThreadFrames_
-                ? Milliseconds(renderThread_) / static_cast<double>(renderThreadFrames_)
-                : 0)
+    auto perDrawnFrame = [this](Clock::duration d) {
+      return renderThreadFrames_ ? Milliseconds(d) / static_cast<double>(renderThreadFrames_) : 0;
+    };
+    out << "render_thread_ms_mean: " << perDrawnFrame(renderThread_) << '\n';
+    out << "render_thread_cpu_ms_mean: " << perDrawnFrame(submitCpu_ + swapCpu_) << '\n';
+    out << "render_swap_cpu_ms_mean: " << perDrawnFrame(swapCpu_) << '\n';
+    // Every frame shown after the first, against the processor time spent since it was shown.
+    std::chrono::nanoseconds others = (render::ProcessCpuTime() - processCpuAtShown_) -
+                                      (render::ThreadCpuTime() - threadCpuAtShown_);
+    out << "other_threads_cpu_ms_mean: "
+        << (shownFrames_ > 1 ? Milliseconds(others) / static_cast<double>(shownFrames_ - 1) : 0)
         << '\n';
   }
   out << "speedup: " << (frames_ && wall > 0 ? gameSeconds / wall : 0) << '\n';

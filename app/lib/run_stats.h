@@ -17,17 +17,22 @@ class RunStats {
   // thread's own part of it (reading the scene, building what is drawn, handing it over). Both
   // are kept out of FrameDone's `spent`.
   void RenderDone(Clock::duration drawn, Clock::duration issued);
-  // Records the render thread's time for `frames` frames it drew and showed.
-  void RenderThreadDone(Clock::duration spent, long long frames);
-  // A windowed frame was shown at `at`: the first one shown ends the start-up period instead,
-  // since a window's start-up lasts until there is something to see.
+  // Records the render thread's time for `frames` frames it drew and showed: `spent` of wall
+  // time, and its processor time for submitting them (`submitCpu`) and showing them (`swapCpu`).
+  void RenderThreadDone(Clock::duration spent, std::chrono::nanoseconds submitCpu,
+                        std::chrono::nanoseconds swapCpu, long long frames);
+  // A windowed frame was shown at `at`, on the thread that runs the frames: the first one shown
+  // ends the start-up period instead, since a window's start-up lasts until there is something
+  // to see, and starts counting the processor time of the other threads.
   void FrameShown(Clock::time_point at);
 
-  // Prints "frames: N", "frame_ms_mean: X", "render_ms_mean: X", "render_cpu_ms_mean: X" and
-  // "render_thread_ms_mean: X" (windowed runs only), "speedup: X"
+  // Prints "frames: N", "frame_ms_mean: X", then in windowed runs only "render_ms_mean: X",
+  // "render_cpu_ms_mean: X", "render_thread_ms_mean: X", "render_thread_cpu_ms_mean: X",
+  // "render_swap_cpu_ms_mean: X" and "other_threads_cpu_ms_mean: X" (the processor time of every
+  // thread but the one that runs the frames, per frame shown since the first), then "speedup: X"
   // (game seconds per wall second since the first frame began), "startup_ms: X" (process start to
   // the end of the first frame, or to its showing in a window) and "peak_rss_mb: X", one a line.
-  // `gameSeconds`: game time the run covered.
+  // `gameSeconds`: game time the run covered. On the thread that runs the frames.
   void Print(std::ostream& out, double gameSeconds) const;
 
  private:
@@ -38,6 +43,12 @@ class RunStats {
   Clock::duration issued_{};
   long long renderThreadFrames_ = 0;
   Clock::duration renderThread_{};
+  std::chrono::nanoseconds submitCpu_{};
+  std::chrono::nanoseconds swapCpu_{};
+  // Frames shown, and the process's and this thread's processor time when the first was shown.
+  long long shownFrames_ = 0;
+  std::chrono::nanoseconds processCpuAtShown_{};
+  std::chrono::nanoseconds threadCpuAtShown_{};
   Clock::time_point firstBegan_{};
   Clock::time_point firstEnded_{};
   Clock::time_point firstShown_{};

@@ -53,7 +53,7 @@ class Display {
   // Writes the last drawn frame to `path` as a PNG (after the frame in flight is drawn). Returns
   // an empty text on success, else why it could not be written.
   virtual std::string SaveScreenshot(const std::string& path) = 0;
-  // Wall time spent drawing.
+  // Time spent drawing.
   struct DrawTime {
     // The game thread's own drawing: reading the scene, building what is drawn and handing it to
     // the render thread, without waiting for the render thread.
@@ -64,6 +64,9 @@ class Display {
     // (the buffer swap).
     std::chrono::steady_clock::duration rendered{};
     long long renderedFrames = 0;
+    // The render thread's processor time for those frames: submitting them, and showing them.
+    std::chrono::nanoseconds submitCpu{};
+    std::chrono::nanoseconds swapCpu{};
   };
   // The drawing time since the previous call (zero when nothing was drawn or shown).
   virtual DrawTime TakeDrawTime() = 0;

@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 
+#include "support/scratch_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,7 +172,8 @@ TEST_F(WindowedGame, AFullScreenAdCoversTheWholeWindowUntilItCloses) {
 }
 
 // --stats of a windowed run tells the game thread's drawing and, within it, its own share before
-// waiting for the render thread, and the render thread's own time.
+// waiting for the render thread, the render thread's own time and, within it, its processor time
+// and the swap's share, and the processor time of the other threads; each figure is documented.
 TEST_F(WindowedGame, StatsTellTheDrawingTimeAndTheGamesOwnShareOfIt) {
   fs::path out = dir_ / "stats.txt";
   ASSERT_EQ(
@@ -191,6 +194,19 @@ TEST_F(WindowedGame, StatsTellTheDrawingTimeAndTheGamesOwnShareOfIt) {
   EXPECT_LE(figures["render_cpu_ms_mean:"], figures["render_ms_mean:"]);
   ASSERT_TRUE(figures.contains("render_thread_ms_mean:"));
   EXPECT_GT(figures["render_thread_ms_mean:"], 0);
+  ASSERT_TRUE(figures.contains("render_thread_cpu_ms_mean:"));
+  EXPECT_GT(figures["render_thread_cpu_ms_mean:"], 0);
+  // A thread's processor time cannot pass its wall time (the figures are rounded to 6 digits).
+  EXPECT_LE(figures["render_thread_cpu_ms_mean:"], figures["render_thread_ms_mean:"] * 1.0001);
+  ASSERT_TRUE(figures.contains("render_swap_cpu_ms_mean:"));
+  EXPECT_GT(figures["render_swap_cpu_ms_mean:"], 0);
+  EXPECT_LT(figures["render_swap_cpu_ms_mean:"], figures["render_thread_cpu_ms_mean:"]);
+  ASSERT_TRUE(figures.contains("other_threads_cpu_ms_mean:"));
+  EXPECT_GT(figures["other_threads_cpu_ms_mean:"], 0);
+  const std::string documented = kl::test::ReadWhole(
+      (fs::path(__FILE__).parent_path() / ".." / ".." / "docs" / "scripting.md").string());
+  for (const auto& [name, value] : figures)
+    EXPECT_NE(documented.find(name), std::string::npos) << name << " is not in docs/scripting.md";
 }
 
 // A script's keys in the window play the fight through the bindings, as the keyboard's do: the

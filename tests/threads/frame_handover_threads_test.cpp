@@ -30,6 +30,14 @@ struct DrawnFrames {
   int mixed = 0;  // frames whose values were not all their number
   std::thread::id thread;
   std::atomic<int> finished{0};
+  int shown = 0;           // frames shown, each right after it was drawn
+  int shownOutOfTurn = 0;  // shows that did not follow a frame's drawing
+
+  void Show() {
+    if (shown + 1 != static_cast<int>(numbers.size()) || thread != std::this_thread::get_id())
+      ++shownOutOfTurn;
+    ++shown;
+  }
 
   void Draw(const NumberedFrame& frame) {
     thread = std::this_thread::get_id();
@@ -43,10 +51,10 @@ struct DrawnFrames {
   }
 };
 
-TEST(FrameHandoverThreads, EveryFrameIsDrawnOnceInOrderAsItWasBuilt) {
+TEST(FrameHandoverThreads, EveryFrameIsDrawnOnceInOrderAsItWasBuiltThenShown) {
   DrawnFrames drawn;
   kl::render::FrameHandover<NumberedFrame> handover(
-      [&](NumberedFrame& frame) { drawn.Draw(frame); });
+      [&](NumberedFrame& frame) { drawn.Draw(frame); }, [&] { drawn.Show(); });
   constexpr int kFrames = 300;
   for (int i = 0; i < kFrames; ++i) {
     NumberedFrame& building = handover.Building();
@@ -66,9 +74,14 @@ TEST(FrameHandoverThreads, EveryFrameIsDrawnOnceInOrderAsItWasBuilt) {
   EXPECT_EQ(drawn.numbers, expected);
   EXPECT_EQ(drawn.mixed, 0);
   EXPECT_NE(drawn.thread, std::this_thread::get_id());
+  EXPECT_EQ(drawn.shown, kFrames);
+  EXPECT_EQ(drawn.shownOutOfTurn, 0);
   kl::render::FrameHandover<NumberedFrame>::DrawTime time = handover.TakeDrawTime();
   EXPECT_EQ(time.frames, kFrames);
   EXPECT_GT(time.spent.count(), 0);
+  // The drawing's processor time is the render thread's own, within the wall time it took.
+  EXPECT_GT(time.drawCpu.count(), 0);
+  EXPECT_LE(time.drawCpu + time.showCpu, time.spent);
   EXPECT_EQ(handover.TakeDrawTime().frames, 0) << "taken once";
 }
 

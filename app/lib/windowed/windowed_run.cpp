@@ -52,7 +52,7 @@ std::optional<int> RunWindowed(const TakeDisplay& takeDisplay, engine::Runtime& 
     stats.FrameShown(RunStats::Clock::now());
     engine::Display::DrawTime drawn = display.TakeDrawTime();
     stats.RenderDone(drawn.issued + drawn.presented, drawn.issued);
-    stats.RenderThreadDone(drawn.rendered, drawn.renderedFrames);
+    stats.RenderThreadDone(drawn.rendered, drawn.submitCpu, drawn.swapCpu, drawn.renderedFrames);
     return drawn;
   };
 
