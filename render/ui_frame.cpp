@@ -9,19 +9,19 @@ namespace kl::render {
 int UiFrame::PictureOf(const std::shared_ptr<Sprite>& sprite) {
   if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
       sprite->pixels.size() < static_cast<size_t>(sprite->width) * sprite->height * 4)
-    return UiPacket::kFont;
+    return UiPacket::kPlain;
   std::vector<std::shared_ptr<Sprite>>& sprites = out_->sprites;
   auto it = std::find(sprites.begin(), sprites.end(), sprite);
   if (it == sprites.end()) it = sprites.insert(sprites.end(), sprite);
   return static_cast<int>(it - sprites.begin());
 }
 
-void UiFrame::Triangle(int picture, const UiPacket::Vertex& a, const UiPacket::Vertex& b,
-                       const UiPacket::Vertex& c) {
+void UiFrame::Triangle(int picture, bool blended, const UiPacket::Vertex& a,
+                       const UiPacket::Vertex& b, const UiPacket::Vertex& c) {
   std::vector<UiPacket::Batch>& batches = out_->batches;
   std::vector<UiPacket::Vertex>& vertices = out_->vertices;
-  if (batches.empty() || batches.back().picture != picture)
-    batches.push_back({picture, static_cast<int>(vertices.size()), 0});
+  if (batches.empty() || batches.back().picture != picture || batches.back().blended != blended)
+    batches.push_back({picture, blended, static_cast<int>(vertices.size()), 0});
   vertices.insert(vertices.end(), {a, b, c});
   batches.back().count += 3;
 }
@@ -36,16 +36,16 @@ void UiFrame::DrawImage(Image& image) {
   Color c = image.color;
   outline_ = image.VisibleOutline();
   if (outline_.size() < 3) return;
-  bool plain = picture == UiPacket::kFont;
+  // A picture may be translucent anywhere; plain colour only by its alpha.
+  bool blended = picture != UiPacket::kPlain || c.a < 1;
   auto vertex = [&](Vector2 p) {
     float u = (p.x - local.x) / local.width, v = (p.y - local.y) / local.height;
     Vector3 s = corners[0] + (corners[3] - corners[0]) * u + (corners[1] - corners[0]) * v;
-    if (plain) return UiPacket::Vertex{s.x, s.y, kPlainUv, kPlainUv, c.r, c.g, c.b, c.a};
     return UiPacket::Vertex{s.x, s.y, u, 1 - v, c.r, c.g, c.b, c.a};
   };
   UiPacket::Vertex first = vertex(outline_[0]);
   for (size_t i = 1; i + 1 < outline_.size(); ++i)
-    Triangle(picture, first, vertex(outline_[i]), vertex(outline_[i + 1]));
+    Triangle(picture, blended, first, vertex(outline_[i]), vertex(outline_[i + 1]));
 }
 
 void UiFrame::DrawText(std::string_view text, Rect rect, float pixels, TextAnchor anchor,
@@ -76,8 +76,8 @@ void UiFrame::DrawText(std::string_view text, Rect rect, float pixels, TextAncho
       UiPacket::Vertex tr{x1, y0, g.uvMax.x, g.uvMin.y, color.r, color.g, color.b, color.a};
       UiPacket::Vertex br{x1, y1, g.uvMax.x, g.uvMax.y, color.r, color.g, color.b, color.a};
       UiPacket::Vertex bl{x0, y1, g.uvMin.x, g.uvMax.y, color.r, color.g, color.b, color.a};
-      Triangle(UiPacket::kFont, tl, tr, br);
-      Triangle(UiPacket::kFont, tl, br, bl);
+      Triangle(UiPacket::kFont, true, tl, tr, br);
+      Triangle(UiPacket::kFont, true, tl, br, bl);
     }
     start = end + 1;
   }
@@ -85,12 +85,11 @@ void UiFrame::DrawText(std::string_view text, Rect rect, float pixels, TextAncho
 
 void UiFrame::DrawBox(Rect rect, Color c) {
   if (c.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
-  auto corner = [&](float x, float y) {
-    return UiPacket::Vertex{x, y, kPlainUv, kPlainUv, c.r, c.g, c.b, c.a};
-  };
+  auto corner = [&](float x, float y) { return UiPacket::Vertex{x, y, 0, 0, c.r, c.g, c.b, c.a}; };
   const float x0 = rect.x, x1 = rect.x + rect.width, y0 = rect.y, y1 = rect.y + rect.height;
-  Triangle(UiPacket::kFont, corner(x0, y0), corner(x1, y0), corner(x1, y1));
-  Triangle(UiPacket::kFont, corner(x0, y0), corner(x1, y1), corner(x0, y1));
+  const bool blended = c.a < 1;
+  Triangle(UiPacket::kPlain, blended, corner(x0, y0), corner(x1, y0), corner(x1, y1));
+  Triangle(UiPacket::kPlain, blended, corner(x0, y0), corner(x1, y1), corner(x0, y1));
 }
 
 void UiFrame::Build(int height, UiPacket& out) {

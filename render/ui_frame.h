@@ -18,14 +18,17 @@ struct UiPacket {
   struct Vertex {
     float x, y, u, v, r, g, b, a;
   };
-  // `count` vertices from `first`, drawn with the picture sprites[picture], or with the font's
-  // atlas when `picture` is kFont.
+  // `count` vertices from `first`, drawn with the picture sprites[picture], with the font's
+  // atlas when `picture` is kFont, or in their plain colour when it is kPlain; blended over what
+  // is below unless every one of their triangles covers it (plain colour at full alpha).
   struct Batch {
     int picture;
+    bool blended;
     int first;
     int count;
   };
   static constexpr int kFont = -1;
+  static constexpr int kPlain = -2;
 
   std::vector<Vertex> vertices;
   std::vector<Batch> batches;
@@ -36,10 +39,6 @@ struct UiPacket {
 
 class UiFrame {
  public:
-  // The UV of the atlas's plain white corner (Font::kAtlasSize texels a side): filtering there
-  // sees only white.
-  static constexpr float kPlainUv = 1.0f - 1.0f / Font::kAtlasSize;
-
   // Lays text out with `font`, which is baked already (Font::Load).
   explicit UiFrame(Font font) : font_(std::move(font)) {}
 
@@ -51,9 +50,9 @@ class UiFrame {
   void DrawImage(Image& image);
   void DrawText(std::string_view text, Rect rect, float pixels, TextAnchor anchor, Color color);
   void DrawBox(Rect rect, Color color);
-  void Triangle(int picture, const UiPacket::Vertex& a, const UiPacket::Vertex& b,
+  void Triangle(int picture, bool blended, const UiPacket::Vertex& a, const UiPacket::Vertex& b,
                 const UiPacket::Vertex& c);
-  // The packet's index of `sprite`'s picture, or UiPacket::kFont when it has no whole picture.
+  // The packet's index of `sprite`'s picture, or UiPacket::kPlain when it has no whole picture.
   int PictureOf(const std::shared_ptr<Sprite>& sprite);
 
   Font font_;

@@ -33,6 +33,15 @@ void main() {
 }
 )";
 
+// Plain colour: a software renderer spends most of a textured pixel on filtering the texture.
+const char* kPlainFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
+}
+)";
+
 GLuint MakeTexture(int width, int height, const unsigned char* rgba) {
   GLuint t = 0;
   glGenTextures(1, &t);
@@ -51,20 +60,13 @@ bool UiPass::Init(const Font& font, std::string& error) {
   program_ = BuildProgram(kVertex, kFragment, error);
   if (!program_) return false;
   screen_ = glGetUniformLocation(program_, "uScreen");
+  plainProgram_ = BuildProgram(kVertex, kPlainFragment, error);
+  if (!plainProgram_) return false;
+  plainScreen_ = glGetUniformLocation(plainProgram_, "uScreen");
 
-  // Plain colour comes from a white corner of the font's atlas, so plain images and text share
-  // one texture and draw together.
   std::vector<unsigned char> rgba(font.Atlas().size() * 4, 255);
   for (size_t i = 0; i < font.Atlas().size(); ++i)
     rgba[i * 4 + 3] = font.Atlas()[i];
-  constexpr size_t n = Font::kAtlasSize;
-  for (size_t texel : {n * n - 1, n * n - 2, n * (n - 1) - 1, n * (n - 1) - 2}) {
-    if (font.Atlas()[texel] != 0) {
-      error = "the font's atlas has no free corner for plain colour";
-      return false;
-    }
-    rgba[texel * 4 + 3] = 255;
-  }
   fontTexture_ = MakeTexture(Font::kAtlasSize, Font::kAtlasSize, rgba.data());
 
   glGenVertexArrays(1, &vao_);
@@ -91,6 +93,7 @@ UiPass::~UiPass() {
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteProgram(program_);
+  glDeleteProgram(plainProgram_);
 }
 
 GLuint UiPass::TextureOf(const std::shared_ptr<Sprite>& sprite) {
@@ -111,10 +114,14 @@ void UiPass::Draw(const UiPacket& frame, int width, int height) {
     pictures_.push_back(TextureOf(sprite));
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(plainProgram_);
+  glUniform2f(plainScreen_, static_cast<float>(width), static_cast<float>(height));
   glUseProgram(program_);
   glUniform2f(screen_, static_cast<float>(width), static_cast<float>(height));
+  GLuint program = program_;
+  bool blending = false;
+  glDisable(GL_BLEND);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -124,11 +131,25 @@ void UiPass::Draw(const UiPacket& frame, int width, int height) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.vertices.data());
   for (const UiPacket::Batch& b : frame.batches) {
-    glBindTexture(GL_TEXTURE_2D, b.picture == UiPacket::kFont
-                                     ? fontTexture_
-                                     : pictures_[static_cast<size_t>(b.picture)]);
+    const bool plain = b.picture == UiPacket::kPlain;
+    if (GLuint wanted = plain ? plainProgram_ : program_; wanted != program) {
+      program = wanted;
+      glUseProgram(program);
+    }
+    if (b.blended != blending) {
+      blending = b.blended;
+      if (blending)
+        glEnable(GL_BLEND);
+      else
+        glDisable(GL_BLEND);
+    }
+    if (!plain)
+      glBindTexture(GL_TEXTURE_2D, b.picture == UiPacket::kFont
+                                       ? fontTexture_
+                                       : pictures_[static_cast<size_t>(b.picture)]);
     glDrawArrays(GL_TRIANGLES, b.first, b.count);
   }
+  glDisable(GL_BLEND);
   glBindVertexArray(0);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// Draws an interface frame (UiFrame) over the world in one shader with batched triangles. Keeps a
-// texture for each picture a frame draws while that picture lives (the font's atlas, with a white
-// corner for plain colour, for the rest). Reads nothing of the scene; on the thread that holds
-// the window's context (the render thread, once the window is attached).
+// Draws an interface frame (UiFrame) over the world with batched triangles, in one shader for
+// pictures and text and one for plain colour. Keeps a texture for each picture a frame draws
+// while that picture lives (the font's atlas for the rest). Reads nothing of the scene; on the
+// thread that holds the window's context (the render thread, once the window is attached).
 #include <epoxy/gl.h>
 
 #include <memory>
@@ -34,8 +34,8 @@ class UiPass {
 
   GLuint TextureOf(const std::shared_ptr<Sprite>& sprite);
 
-  GLuint program_ = 0;
-  GLint screen_ = -1;
+  GLuint program_ = 0, plainProgram_ = 0;
+  GLint screen_ = -1, plainScreen_ = -1;
   GLuint vao_ = 0, vbo_ = 0;
   size_t capacity_ = 0;
   GLuint fontTexture_ = 0;

@@ -27,7 +27,9 @@ TEST(UiFrame, APacketHoldsEachPictureItDrawsUntilItIsBuiltAgain) {
     "children": [
       {"name": "A", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
       {"name": "B", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
-      {"name": "Broken", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]})");
+      {"name": "Broken", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+      {"name": "Faint", "components": [{"type": "RectTransform"},
+                                       {"type": "Image", "color": [1, 1, 1, 0.5]}]}]}]})");
   world.Frames(1);
   auto image = [&](const char* name) {
     return world.world().FindByPath(std::string("/Canvas/") + name)->GetComponent<kl::Image>();
@@ -50,11 +52,16 @@ TEST(UiFrame, APacketHoldsEachPictureItDrawsUntilItIsBuiltAgain) {
   frame.Build(720, packet);
   ASSERT_EQ(packet.sprites.size(), 1u) << "the one whole picture, once";
   EXPECT_EQ(packet.sprites[0], held.lock());
-  ASSERT_EQ(packet.batches.size(), 2u);
+  // A picture may be translucent anywhere, plain colour only by its alpha: plain colour at full
+  // alpha covers what is below without blending.
+  ASSERT_EQ(packet.batches.size(), 3u);
   EXPECT_EQ(packet.batches[0].picture, 0);
+  EXPECT_TRUE(packet.batches[0].blended);
   EXPECT_EQ(packet.batches[0].count, 12) << "both images of the picture in one batch";
-  EXPECT_EQ(packet.batches[1].picture, kl::render::UiPacket::kFont);
-  EXPECT_EQ(packet.vertices.back().u, kl::render::UiFrame::kPlainUv);
+  EXPECT_EQ(packet.batches[1].picture, kl::render::UiPacket::kPlain);
+  EXPECT_FALSE(packet.batches[1].blended);
+  EXPECT_EQ(packet.batches[2].picture, kl::render::UiPacket::kPlain);
+  EXPECT_TRUE(packet.batches[2].blended) << "half transparent";
 
   // The scene lets go of the picture while the render thread may still draw the packet.
   image("A")->sprite.reset();
