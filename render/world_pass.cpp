@@ -160,8 +160,11 @@ void WorldPass::Draw(const WorldPacket& frame, int width, int height) {
   const Lighting& light = frame.light;
   glViewport(0, 0, width, height);
   glClearColor(light.sky.r, light.sky.g, light.sky.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!frame.seen || frame.draws.empty()) return;
+  // The depth buffer is only read by the world's own draws: a frame without any (a menu) leaves
+  // it as it is, and the software renderer does not fill it.
+  const bool drawn = frame.seen && !frame.draws.empty();
+  glClear(drawn ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+  if (!drawn) return;
 
   Vector3 sunDir = light.sunDirection.Normalized();
   Vector3 eye = frame.eye;

@@ -21,7 +21,8 @@ class WorldPass {
   ~WorldPass();
 
   // Clears the frame to the sky colour and draws `frame` into a viewport of `width` x `height`
-  // pixels (only the sky when it has no camera).
+  // pixels (only the sky when it has no camera); the depth buffer is cleared only for a frame
+  // with something to draw.
   void Draw(const WorldPacket& frame, int width, int height);
 
  private:
