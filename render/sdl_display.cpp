@@ -210,14 +210,15 @@ void SdlDisplay::BuildFrame() {
   Frame& frame = handover_->Building();
   frame.width = width_;
   frame.height = height_;
-  worldFrame_->Build(height_, frame.world);
-  uiFrame_->Build(height_, frame.ui);
+  uiFrame_->Build(width_, height_, frame.ui);
+  // Under an interface that covers the screen the world is not drawn, so it is not built either.
+  if (!frame.ui.coversScreen) worldFrame_->Build(height_, frame.world);
   built_ = true;
   drawn_.issued += std::chrono::steady_clock::now() - began;
 }
 
 void SdlDisplay::Submit(const Frame& frame) {
-  world_->Draw(frame.world, frame.width, frame.height);
+  if (!frame.ui.coversScreen) world_->Draw(frame.world, frame.width, frame.height);
   ui_->Draw(frame.ui, frame.width, frame.height);
 }
 

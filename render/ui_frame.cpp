@@ -1,6 +1,7 @@
 #include "render/ui_frame.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/ui_system.h"
 
@@ -26,6 +27,41 @@ void UiFrame::Triangle(int picture, bool blended, const UiPacket::Vertex& a,
   batches.back().count += 3;
 }
 
+namespace {
+
+// Whether the polygon `outline` (drawn as a fan from its first corner) fills the rectangle of its
+// bounds, and that rectangle holds the screen of `width` x `height`.
+bool FillsScreen(const std::vector<UiPacket::Vertex>& outline, float width, float height) {
+  if (outline.size() != 4) return false;
+  auto [left, right] = std::minmax({outline[0].x, outline[1].x, outline[2].x, outline[3].x});
+  auto [bottom, top] = std::minmax({outline[0].y, outline[1].y, outline[2].y, outline[3].y});
+  if (left > 0 || bottom > 0 || right < width || top < height) return false;
+  // Corners of the bounds whose fan's two triangles add up to its area: the bounds themselves.
+  auto area = [&](int a, int b, int c) {
+    const UiPacket::Vertex &p = outline[static_cast<size_t>(a)],
+                           &q = outline[static_cast<size_t>(b)],
+                           &r = outline[static_cast<size_t>(c)];
+    return std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
+  };
+  for (const UiPacket::Vertex& v : outline)
+    if ((v.x != left && v.x != right) || (v.y != bottom && v.y != top)) return false;
+  return area(0, 1, 2) + area(0, 2, 3) == (right - left) * (top - bottom);
+}
+
+}  // namespace
+
+void UiFrame::Polygon(int picture, bool blended, const std::vector<UiPacket::Vertex>& corners) {
+  if (!blended && FillsScreen(corners, width_, height_)) {
+    // What was drawn so far lies under this.
+    out_->vertices.clear();
+    out_->batches.clear();
+    out_->sprites.clear();
+    out_->coversScreen = true;
+  }
+  for (size_t i = 1; i + 1 < corners.size(); ++i)
+    Triangle(picture, blended, corners[0], corners[i], corners[i + 1]);
+}
+
 void UiFrame::DrawImage(Image& image) {
   RectTransform* rect = image.rectTransform();
   if (!rect) return;
@@ -43,9 +79,10 @@ void UiFrame::DrawImage(Image& image) {
     Vector3 s = corners[0] + (corners[3] - corners[0]) * u + (corners[1] - corners[0]) * v;
     return UiPacket::Vertex{s.x, s.y, u, 1 - v, c.r, c.g, c.b, c.a};
   };
-  UiPacket::Vertex first = vertex(outline_[0]);
-  for (size_t i = 1; i + 1 < outline_.size(); ++i)
-    Triangle(picture, blended, first, vertex(outline_[i]), vertex(outline_[i + 1]));
+  polygon_.clear();
+  for (Vector2 p : outline_)
+    polygon_.push_back(vertex(p));
+  Polygon(picture, blended, polygon_);
 }
 
 void UiFrame::DrawText(std::string_view text, Rect rect, float pixels, TextAnchor anchor,
@@ -87,16 +124,18 @@ void UiFrame::DrawBox(Rect rect, Color c) {
   if (c.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
   auto corner = [&](float x, float y) { return UiPacket::Vertex{x, y, 0, 0, c.r, c.g, c.b, c.a}; };
   const float x0 = rect.x, x1 = rect.x + rect.width, y0 = rect.y, y1 = rect.y + rect.height;
-  const bool blended = c.a < 1;
-  Triangle(UiPacket::kPlain, blended, corner(x0, y0), corner(x1, y0), corner(x1, y1));
-  Triangle(UiPacket::kPlain, blended, corner(x0, y0), corner(x1, y1), corner(x0, y1));
+  polygon_.assign({corner(x0, y0), corner(x1, y0), corner(x1, y1), corner(x0, y1)});
+  Polygon(UiPacket::kPlain, c.a < 1, polygon_);
 }
 
-void UiFrame::Build(int height, UiPacket& out) {
+void UiFrame::Build(int width, int height, UiPacket& out) {
   out_ = &out;
+  width_ = static_cast<float>(width);
+  height_ = static_cast<float>(height);
   out.vertices.clear();
   out.batches.clear();
   out.sprites.clear();
+  out.coversScreen = false;
   engine::UiSystem& ui = engine::UiSystem::Get();
   ui.ForEachGraphic([&](Graphic& g) {
     if (auto* image = dynamic_cast<Image*>(&g)) {

@@ -32,6 +32,9 @@ struct UiPacket {
 
   std::vector<Vertex> vertices;
   std::vector<Batch> batches;
+  // The first batch covers the whole screen in opaque plain colour (a menu's backdrop): nothing
+  // drawn before it would be seen, so the world is not drawn.
+  bool coversScreen = false;
   // The pictures the batches draw, each once and whole (its pixels cover its size), kept alive
   // until the packet is built again.
   std::vector<std::shared_ptr<Sprite>> sprites;
@@ -42,14 +45,17 @@ class UiFrame {
   // Lays text out with `font`, which is baked already (Font::Load).
   explicit UiFrame(Font font) : font_(std::move(font)) {}
 
-  // Reads the interface of the current world for a screen `height` pixels high into `out`,
-  // whose memory it reuses.
-  void Build(int height, UiPacket& out);
+  // Reads the interface of the current world for a screen of `width` x `height` pixels into
+  // `out`, whose memory it reuses.
+  void Build(int width, int height, UiPacket& out);
 
  private:
   void DrawImage(Image& image);
   void DrawText(std::string_view text, Rect rect, float pixels, TextAnchor anchor, Color color);
   void DrawBox(Rect rect, Color color);
+  // Draws the convex polygon `corners` as a fan of triangles from its first; one that covers
+  // the screen opaquely drops what was drawn before it.
+  void Polygon(int picture, bool blended, const std::vector<UiPacket::Vertex>& corners);
   void Triangle(int picture, bool blended, const UiPacket::Vertex& a, const UiPacket::Vertex& b,
                 const UiPacket::Vertex& c);
   // The packet's index of `sprite`'s picture, or UiPacket::kPlain when it has no whole picture.
@@ -57,8 +63,10 @@ class UiFrame {
 
   Font font_;
   UiPacket* out_ = nullptr;  // while building
+  float width_ = 0, height_ = 0;
   std::vector<GlyphQuad> glyphs_;
   std::vector<Vector2> outline_;
+  std::vector<UiPacket::Vertex> polygon_;
 };
 
 }  // namespace kl::render

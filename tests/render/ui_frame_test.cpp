@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app.h"
 #include "platform/ui.h"
 #include "render/font.h"
 #include "render/ui_frame.h"
@@ -49,7 +50,7 @@ TEST(UiFrame, APacketHoldsEachPictureItDrawsUntilItIsBuiltAgain) {
   ASSERT_TRUE(font.Load(KL_FONT_FILE, error)) << error;
   kl::render::UiFrame frame(std::move(font));
   kl::render::UiPacket packet;
-  frame.Build(720, packet);
+  frame.Build(1280, 720, packet);
   ASSERT_EQ(packet.sprites.size(), 1u) << "the one whole picture, once";
   EXPECT_EQ(packet.sprites[0], held.lock());
   // A picture may be translucent anywhere, plain colour only by its alpha: plain colour at full
@@ -67,9 +68,61 @@ TEST(UiFrame, APacketHoldsEachPictureItDrawsUntilItIsBuiltAgain) {
   image("A")->sprite.reset();
   image("B")->sprite.reset();
   EXPECT_FALSE(held.expired());
-  frame.Build(720, packet);
+  frame.Build(1280, 720, packet);
   EXPECT_TRUE(held.expired());
   EXPECT_TRUE(packet.sprites.empty());
+}
+
+// An interface that covers the screen in opaque plain colour hides what was drawn before it (the
+// world included), so the frame starts at it; anything less leaves what is under it drawn.
+TEST(UiFrame, AnOpaqueBackdropOverTheWholeScreenStartsTheFrame) {
+  struct Case {
+    const char* backdrop;  // the backdrop's RectTransform and Image fields
+    bool covers;
+  };
+  const Case cases[] = {
+      {R"("anchorMin": [0, 0], "anchorMax": [1, 1]}, {"type": "Image")", true},
+      {R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [40, 40]},
+        {"type": "Image", "color": [0.1, 0.1, 0.2, 1])",
+       true},
+      {R"("anchorMin": [0, 0], "anchorMax": [1, 1]}, {"type": "Image", "color": [1, 1, 1, 0.9])",
+       false},
+      {R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-2, 0]}, {"type": "Image")",
+       false},
+      {R"("anchorMin": [0, 0], "anchorMax": [1, 1]},
+        {"type": "Image", "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0.5)",
+       false},
+      {R"("anchorMin": [0, 0], "anchorMax": [1, 1]},
+        {"type": "Image", "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 1)",
+       false},
+  };
+  kl::render::Font font;
+  std::string error;
+  ASSERT_TRUE(font.Load(KL_FONT_FILE, error)) << error;
+  kl::render::UiFrame frame(std::move(font));
+  for (const Case& c : cases) {
+    kl::test::TestWorld world;
+    kl::Application::SetScreenSize(1280, 720);
+    world.LoadSceneJson(std::string(R"({"objects": [{"name": "Canvas", "components": [
+      {"type": "Canvas", "referenceResolution": [1280, 720]}], "children": [
+        {"name": "Under", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+        {"name": "Backdrop", "components": [{"type": "RectTransform", )") +
+                        c.backdrop + R"(}]},
+        {"name": "Over", "components": [{"type": "RectTransform"},
+                                        {"type": "Image", "color": [1, 1, 1, 0.5]}]}]}]})");
+    world.Frames(1);
+    kl::render::UiPacket packet;
+    frame.Build(1280, 720, packet);
+    EXPECT_EQ(packet.coversScreen, c.covers) << c.backdrop;
+    int vertices = 0;
+    for (const kl::render::UiPacket::Batch& b : packet.batches)
+      vertices += b.count;
+    // Each image is two triangles or more: the backdrop and what is over it, or all three.
+    if (c.covers)
+      EXPECT_EQ(vertices, 12) << c.backdrop;
+    else
+      EXPECT_GE(vertices, 18) << c.backdrop;
+  }
 }
 
 }  // namespace
