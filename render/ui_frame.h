@@ -15,6 +15,8 @@ namespace kl::render {
 
 // One frame of the interface as the interface pass draws it; it reads nothing else of the scene.
 struct UiPacket {
+  // In screen pixels from the lower left. The three corners of a triangle have one colour: the
+  // pass takes it from one of them instead of blending it across.
   struct Vertex {
     float x, y, u, v, r, g, b, a;
   };

@@ -9,13 +9,14 @@ namespace kl::render {
 
 namespace {
 
+// Each triangle has one colour (UiPacket::Vertex), so it is not interpolated across.
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor;
@@ -25,7 +26,7 @@ void main() {
 
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
@@ -35,7 +36,7 @@ void main() {
 
 // Plain colour: a software renderer spends most of a textured pixel on filtering the texture.
 const char* kPlainFragment = R"(#version 330 core
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
   fragColor = vColor;
