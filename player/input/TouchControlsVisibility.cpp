@@ -90,6 +90,10 @@ void TouchControlsVisibility::LateUpdate() {
   }
   for (Control& control : controls_) {
     float share = hidden ? 0.0f : control.covered ? coveredAlpha : 1.0f;
+    // Set only when it changes: the looks are the screen's, read by nothing else in a frame,
+    // and a frame that rewrote them all would fetch every one of them into the caches.
+    if (control.shown == share) continue;
+    control.shown = share;
     for (Look& look : control.looks)
       if (kl::Graphic* g = look.graphic.Get()) g->color.a = look.alpha * share;
   }

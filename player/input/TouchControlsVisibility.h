@@ -7,6 +7,7 @@
 // is there only while its ability is owned (a locked ability cannot be used in a level). The
 // component sits on the controls' screen object; each direct child is one control. After animation,
 // each frame.
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -47,7 +48,8 @@ class TouchControlsVisibility : public kl::Component {
   struct Control {
     kl::Ref<kl::RectTransform> rect;
     std::vector<Look> looks;
-    bool covered = false;  // a fighter or prop was seen under it at the last look
+    bool covered = false;        // a fighter or prop was seen under it at the last look
+    std::optional<float> shown;  // the share of their opacity its looks were given last
   };
   void Collect();
   void LookUnderControls();

@@ -72,6 +72,16 @@ TEST_F(TouchControlsLookTest, AControlFadesOnlyWhileSomethingOnTheStreetIsSeenUn
   EXPECT_FLOAT_EQ(ImageOf("/Canvas/Controls/Corner/Bar")->color.a, 1);
 }
 
+// The looks are set when their share changes, so a new share for covered controls shows at once.
+TEST_F(TouchControlsLookTest, ACoveredControlTakesANewCoveredShareInTheNextFrame) {
+  auto* visibility =
+      kl::GameObject::Find("/Canvas/Controls")->GetComponent<TouchControlsVisibility>();
+  visibility->coveredAlpha = 0.6f;
+  world.Frames(1);
+  EXPECT_FLOAT_EQ(ImageOf("/Canvas/Controls/Middle")->color.a, 0.3f) << "0.6 of its 0.5";
+  EXPECT_FLOAT_EQ(ImageOf("/Canvas/Controls/Corner")->color.a, 0.5f);
+}
+
 TEST_F(TouchControlsLookTest, APressedButtonIsSmallerAndLighterUntilReleased) {
   kl::GameObject* corner = kl::GameObject::Find("/Canvas/Controls/Corner");
   kl::engine::PointerInput::QueueDown(0, {100, 100});
