@@ -10,7 +10,12 @@
 // back to back keep. Each round writes through a buffer larger than the last-level cache, runs
 // one frame on those cold caches, a few more to fill them again and one more on warm caches:
 // cold_frame_us, warm_frame_us and cold_ratio (cold / warm: what a window's logic frame costs
-// against a headless one on the same work).
+// against a headless one on the same work). The cold frame runs in ColdFrame alone, so a cache
+// simulator can count what that frame fetches from memory, code and data, function by function:
+//   valgrind --tool=callgrind --cache-sim=yes --LL=33554432,16,64 --collect-atstart=no
+//     --toggle-collect='*ColdFrame*' build/bench/kl_bench --benchmark_filter=ArenaColdCaches
+//     --benchmark_min_time=0.001
+// then `callgrind_annotate --show=ILmr,DLmr,DLmw` (last-level misses) over the rounds run.
 //
 // BM_ArenaAfterIdleGap is the 20-enemy frame after the thread has spun for gap_us touching
 // nothing, as a window's game thread waits while a frame is drawn: frame_us against the gap. The
@@ -106,6 +111,11 @@ constexpr size_t kEvictionBytes = size_t{64} << 20;
 // Frames after a cold one until the caches hold the frame's data again.
 constexpr int kRefillFrames = 3;
 
+// One frame, in a function of its own (kept out of line) that a simulator's collection can name.
+[[gnu::noinline]] void ColdFrame(kl::test::TestWorld& world) {
+  world.Frames(1);
+}
+
 // Writes one byte of every cache line of `buffer`, pushing what the caches held out of them.
 void EvictCaches(std::vector<unsigned char>& buffer) {
   constexpr size_t kLine = 64;
@@ -122,7 +132,7 @@ void BM_ArenaColdCaches(benchmark::State& state) {
   for (auto _ : state) {
     EvictCaches(eviction);
     auto began = Clock::now();
-    world.Frames(1);
+    ColdFrame(world);
     const double cold = NsSince(began);
     world.Frames(kRefillFrames);
     began = Clock::now();
