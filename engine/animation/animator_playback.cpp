@@ -33,18 +33,21 @@ void Animator::Playback::Report(const Animator& self, const std::string& name,
 
 Animator::Playback::Value* Animator::Playback::Param(const Animator& self, std::string_view name,
                                                      std::initializer_list<ParamKind> kinds) {
-  std::string key(name);
+  // Named on every call, mostly every frame: the name becomes a string only for a report.
   if (!Bind(self)) {
+    const std::string key(name);
     Report(self, key, "no controller, so no parameter '" + key + "'");
     return nullptr;
   }
   int index = data->FindParam(name);
   if (index < 0) {
+    const std::string key(name);
     Report(self, key, "no parameter '" + key + "' in the controller '" + data->Name() + "'");
     return nullptr;
   }
   ParamKind kind = data->params[index].kind;
   if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+    const std::string key(name);
     Report(self, key,
            "the parameter '" + key + "' of the controller '" + data->Name() + "' is a " +
                KindName(kind) + ", not a " + KindName(*kinds.begin()));

@@ -5,8 +5,11 @@
 namespace kl::engine {
 
 int ControllerData::FindParam(std::string_view name) const {
-  auto it = paramIndex_.find(name);
-  return it == paramIndex_.end() ? -1 : it->second;
+  // A controller has a handful of parameters (each named once), asked for by name several times
+  // a frame: a scan of the names side by side touches less memory than a tree's nodes.
+  for (size_t i = 0; i < params.size(); ++i)
+    if (params[i].name == name) return static_cast<int>(i);
+  return -1;
 }
 
 int ControllerData::FindState(std::string_view name) const {
@@ -15,10 +18,7 @@ int ControllerData::FindState(std::string_view name) const {
 }
 
 void ControllerData::Index() {
-  paramIndex_.clear();
   stateIndex_.clear();
-  for (size_t i = 0; i < params.size(); ++i)
-    paramIndex_[params[i].name] = static_cast<int>(i);
   for (size_t i = 0; i < states.size(); ++i)
     stateIndex_[states[i].name] = static_cast<int>(i);
 }

@@ -72,11 +72,10 @@ class ControllerData final : public AnimatorController {
   bool HasParameter(std::string_view name) const override { return FindParam(name) >= 0; }
   bool HasState(std::string_view name) const override { return FindState(name) >= 0; }
 
-  // Fills the name indexes; called once the lists are complete.
+  // Fills the states' name index; called once the lists are complete.
   void Index();
 
  private:
-  std::map<std::string, int, std::less<>> paramIndex_;
   std::map<std::string, int, std::less<>> stateIndex_;
 };
 

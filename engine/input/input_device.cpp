@@ -27,7 +27,7 @@ void InputDevice::SetAxis(const std::string& name, float value) {
   queuedAxes_[name] = Clamp(value, -1.0f, 1.0f);
 }
 
-float InputDevice::Axis(const std::string& name) const {
+float InputDevice::Axis(std::string_view name) const {
   auto it = axes_.find(name);
   return it == axes_.end() ? 0.0f : it->second;
 }
@@ -118,7 +118,7 @@ bool Input::GetKeyUp(KeyCode key) {
   return engine::InputDevice::Get().Up(key);
 }
 float Input::GetAxis(std::string_view name) {
-  return engine::InputDevice::Get().Axis(std::string(name));
+  return engine::InputDevice::Get().Axis(name);
 }
 
 }  // namespace kl

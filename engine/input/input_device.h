@@ -12,6 +12,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input.h"
@@ -38,7 +39,7 @@ class InputDevice {
   bool Held(KeyCode k) const { return held_[Index(k)]; }
   bool Down(KeyCode k) const { return down_[Index(k)]; }
   bool Up(KeyCode k) const { return up_[Index(k)]; }
-  float Axis(const std::string& name) const;
+  float Axis(std::string_view name) const;
 
  private:
   static constexpr size_t kKeys = 128;
