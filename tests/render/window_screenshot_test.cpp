@@ -26,10 +26,15 @@ std::string Quoted(const fs::path& p) {
 }
 
 // Runs `command` under a fresh virtual display, its standard output into `output`; returns its
-// exit status.
+// exit status. The display has no session bus, so D-Bus (which SDL opens with the window) would
+// fork to start one while the game's other threads run; in the sanitizer build a child forked
+// while another thread held the allocator's lock waits for it for ever. A bus address that cannot
+// be reached makes D-Bus give up without forking.
 int UnderXvfb(const std::string& command, const fs::path& output = "/dev/null") {
-  std::string line = "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 " +
-                     command + " >" + Quoted(output) + " 2>/dev/null";
+  std::string line =
+      "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 "
+      "DBUS_SESSION_BUS_ADDRESS=unix:path=/dev/null " +
+      command + " >" + Quoted(output) + " 2>/dev/null";
   int status = std::system(line.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
