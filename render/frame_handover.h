@@ -100,6 +100,8 @@ class FrameHandover {
       if (task_ == Task::None) return;
       const Task task = task_;
       lock.unlock();
+      // The processor-time readings lie within the wall-clock ones, so that a frame's processor
+      // time is never counted over a longer stretch than its wall time.
       const Clock::time_point began = Clock::now();
       const std::chrono::nanoseconds cpuBegan = ThreadCpuTime();
       std::chrono::nanoseconds cpuDrawn = cpuBegan;
@@ -110,8 +112,8 @@ class FrameHandover {
       } else {
         (*job_)();
       }
-      const Clock::duration spent = Clock::now() - began;
       const std::chrono::nanoseconds cpuEnded = ThreadCpuTime();
+      const Clock::duration spent = Clock::now() - began;
       lock.lock();
       if (task == Task::Draw) {
         drawn_.spent += spent;

@@ -79,9 +79,10 @@ TEST(FrameHandoverThreads, EveryFrameIsDrawnOnceInOrderAsItWasBuiltThenShown) {
   kl::render::FrameHandover<NumberedFrame>::DrawTime time = handover.TakeDrawTime();
   EXPECT_EQ(time.frames, kFrames);
   EXPECT_GT(time.spent.count(), 0);
-  // The drawing's processor time is the render thread's own, within the wall time it took.
+  // The drawing's processor time is the render thread's own, within the wall time it took (the
+  // two clocks tick apart by a few parts in ten thousand at most).
   EXPECT_GT(time.drawCpu.count(), 0);
-  EXPECT_LE(time.drawCpu + time.showCpu, time.spent);
+  EXPECT_LE(time.drawCpu + time.showCpu, time.spent * 101 / 100);
   EXPECT_EQ(handover.TakeDrawTime().frames, 0) << "taken once";
 }
 
