@@ -3,7 +3,7 @@
 // packets alternate: the game thread builds the next frame into one while the render thread draws
 // the other, and at most one frame is in flight. A packet's memory is kept from frame to frame, so
 // once warm a frame allocates nothing here. Every member is called on the game thread (the one
-// that made the hand-over) but the drawing function, which runs on the render thread.
+// that made the hand-over) but the drawing and showing functions, which run on the render thread.
 #include <array>
 #include <chrono>
 #include <condition_variable>
